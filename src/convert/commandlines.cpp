@@ -221,10 +221,11 @@ ToolCommand SeekProbeCommand(const EncodeItem& item, const QString& discPath, do
     c.add(QStringLiteral("-ss")).add(SecondsText(target));
     // Long enough for the decoder to see a film's pull-down pattern.
     c.add(QStringLiteral("-endpos")).add(QStringLiteral("1"));
-    // The sound copied too, so its first packet after the seek shows; the raw output keeps
-    // only the pictures.
+    // The sound read too, so its first packet after the seek shows; the raw output keeps only
+    // the pictures. Decoded, not copied: the encoder refuses to copy a disc's LPCM sound and
+    // ends before the seek, and the landing would never be known.
     c.add(QStringLiteral("-ovc")).add(QStringLiteral("copy"));
-    c.add(QStringLiteral("-oac")).add(QStringLiteral("copy"));
+    c.add(QStringLiteral("-oac")).add(QStringLiteral("pcm"));
     addAudioTrack(c, item);
     c.add(QStringLiteral("-of")).add(QStringLiteral("rawvideo"));
     // Only the demuxer's packet lines, which carry the timestamps, and what the video decoder
@@ -269,12 +270,34 @@ std::optional<SeekLanded> SeekLanding(const QString& probeOutput, double target)
     return SeekLanded{*picture, std::abs(lead) < plausibleLead ? lead : 0};
 }
 
-double EncoderSoundDelay(const EncoderMemory& memory) {
-    if (memory.rawVideo)
-        return 0;
+double Mp3SoundDelay(int rate) {
     constexpr double codedSamples = 576 + 529;
     constexpr int discRate = 48000;
-    return codedSamples / (memory.sampleRate > 0 ? memory.sampleRate : discRate);
+    return codedSamples / (rate > 0 ? rate : discRate);
+}
+
+double EncoderSoundDelay(const EncoderMemory& memory) {
+    return memory.rawVideo ? 0 : Mp3SoundDelay(memory.sampleRate);
+}
+
+void AllowForOutputPriming(TranscodeCut& cut, const QStringList& transcoderArguments,
+                           const QString& outputExtension, int inputRate) {
+    if (outputExtension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) != 0 ||
+        transcoderArguments.contains(QLatin1String("-an")))
+        return;
+    const auto valueOf = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (const qsizetype i = transcoderArguments.lastIndexOf(QLatin1String(name));
+                i >= 0 && i + 1 < transcoderArguments.size())
+                return transcoderArguments[i + 1];
+        return QString();
+    };
+    const QString codec = valueOf({"-acodec", "-c:a", "-codec:a"});
+    if (!codec.isEmpty() && codec != u"libmp3lame" && codec != u"mp3")
+        return;
+    const int rate = valueOf({"-ar"}).toInt();
+    cut.soundLead += Mp3SoundDelay(rate > 0 ? rate : inputRate);
+    cut.keepTimes = true;
 }
 
 QList<double> FilmProbePoints(double start, double end) {
@@ -383,6 +406,8 @@ ToolCommand TranscodeCommand(const QString& intermediatePath, const ToolCommand&
     if (cut.length > 0)
         c.add(QStringLiteral("-t")).add(SecondsText(cut.length));
     c.add(WithSoundShift(options, cut.soundLead));
+    if (cut.keepTimes)
+        c.add(QStringLiteral("-avoid_negative_ts")).add(QStringLiteral("disabled"));
     if (!marks.metadataPath.isEmpty()) {
         c.add(QStringLiteral("-map_chapters")).add(QStringLiteral("1"));
         if (!marks.keyFrameTimes.isEmpty())

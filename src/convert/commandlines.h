@@ -139,8 +139,10 @@ struct SeekLanded {
     double soundLead = 0;
 };
 std::optional<SeekLanded> SeekLanding(const QString& probeOutput, double target);
-// Seconds of silence the encoder's sound coding puts before the intermediate's sound: the
-// MP3 coder's 576 samples of priming and its decoder's 529, at the rate it codes; none for PCM.
+// Seconds of silence an MP3 coder puts before its sound, which an AVI cannot record for a
+// player to skip: its 576 samples of priming and its decoder's 529, at `rate` (0: a disc's).
+double Mp3SoundDelay(int rate);
+// The same for the encoder's sound in the intermediate; none for PCM.
 double EncoderSoundDelay(const EncoderMemory& memory);
 // Whether the probe found progressive NTSC film where it landed (the encoder's decoder says so
 // once it has seen the pull-down flags of a few pictures).
@@ -175,7 +177,16 @@ struct TranscodeCut {
     // Seconds the intermediate's sound runs ahead of its picture: that much is dropped from its
     // start (negative: silence is put before it), so each moment's sound meets its picture.
     double soundLead = 0;
+    // The streams' times kept as they come, though the sound coder's priming gives its first
+    // packet a time before 0: moved to make room, an AVI's pictures would start a frame late.
+    bool keepTimes = false;
 };
+// What an output needs of its cut for the priming its sound coder puts first where the output
+// cannot record it: an AVI with MP3 sound (the profile's codec, or the AVI's own when it names
+// none) has the priming taken off its sound and its times kept. `inputRate` is the
+// intermediate's sound rate (0: a disc's), which the transcoder keeps without "-ar".
+void AllowForOutputPriming(TranscodeCut& cut, const QStringList& transcoderArguments,
+                           const QString& outputExtension, int inputRate);
 // `seconds` moved to the nearest picture of `frameRate` a second. The transcoder gives an
 // output's first picture the time 0 whatever its own: a cut between pictures would leave the
 // picture that much ahead of its sound.

@@ -184,6 +184,8 @@ void TItemConversion::startTranscode() {
                         frameRate());
     cut.length = item.durationSeconds;
     cut.soundLead = m_route.soundLead;
+    AllowForOutputPriming(cut, options.arguments(), m_job->outputExtension,
+                          m_job->encoderMemory.sampleRate);
     TranscodeMarks marks;
     if (QString error; !writeChapterMarks(options, cut, marks, &error)) {
         fail(QStringLiteral("the chapter marks could not be written: ") + error);

@@ -521,6 +521,37 @@ private slots:
         QCOMPARE(EncoderSoundDelay(memory), 0.0);
     }
 
+    // The sound coder's priming, which only an AVI cannot record, is taken off its sound.
+    void outputPriming_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("inputRate");
+        QTest::addColumn<double>("lead");
+        QTest::newRow("AVI, MP3 at its own rate")
+            << ".avi" << QStringList{"-acodec", "libmp3lame", "-ar", "44100"} << 48000
+            << 1105.0 / 44100;
+        QTest::newRow("AVI, the AVI's own coder at the intermediate's rate")
+            << ".AVI" << QStringList{"-vcodec", "mpeg4"} << 0 << 1105.0 / 48000;
+        QTest::newRow("AVI without sound") << ".avi" << QStringList{"-an"} << 0 << 0.0;
+        QTest::newRow("AVI, AC3") << ".avi" << QStringList{"-c:a", "ac3"} << 0 << 0.0;
+        QTest::newRow("Matroska records it")
+            << ".mkv" << QStringList{"-acodec", "libmp3lame"} << 0 << 0.0;
+    }
+    void outputPriming() {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, options);
+        QFETCH(int, inputRate);
+        QFETCH(double, lead);
+        TranscodeCut cut{1.2, 5, 0.01};
+        AllowForOutputPriming(cut, options, extension, inputRate);
+        QCOMPARE(cut.soundLead, 0.01 + lead);
+        QCOMPARE(cut.keepTimes, lead > 0);
+        if (cut.keepTimes)
+            QVERIFY(TranscodeCommand("/w/temp.avi", {}, "/o.avi", cut)
+                        .text()
+                        .endsWith(" -avoid_negative_ts disabled \"/o.avi\""));
+    }
+
     void secondsText() {
         QCOMPARE(SecondsText(0), QString("0.000"));
         QCOMPARE(SecondsText(75.5), QString("75.500"));
