@@ -107,6 +107,11 @@ QJsonObject ListingJson(const TTaskTree& tree, const QString& volumeName) {
             ids.append(id);
         t[QStringLiteral("audio_stream_ids")] = ids;
         t[QStringLiteral("subtitles")] = toArray(node->Subtitles.mid(1));
+        t[QStringLiteral("subtitleLanguages")] = languagesJson(node->Source.SubtitleLanguages);
+        QJsonArray subtitleIds;
+        for (const int id : node->Source.SubtitleStreamIds)
+            subtitleIds.append(id);
+        t[QStringLiteral("subtitle_stream_ids")] = subtitleIds;
         t[QStringLiteral("angles")] = node->AngleCount;
         QJsonArray chapters;
         for (int c = 0; c < tree.rowCount(title); ++c)

@@ -50,10 +50,20 @@ void addStreams(TTaskNode& t, const TVTS_VOBS& vobs, const TProgramChain& chain)
                              QStringLiteral("ch");
         t.AudioLanguages << (IsLanguageCode(a.LanguageCode) ? a.LanguageCode : QString());
         t.AudioStreamIds << AudioStreamId(a.CodingMode, chain.AudioStreamNumbers.value(k, 0xFF));
+        t.Source.AudioCodings << a.Coding;
+        t.Source.AudioChannels << a.Channels;
     }
+    constexpr int firstSubpictureId = 0x20;
     for (int k = 0; k < vobs.SubpictureLanguages.size(); ++k)
-        if (k < chain.SubpictureAvailable.size() && chain.SubpictureAvailable[k] == u'1')
+        if (k < chain.SubpictureAvailable.size() && chain.SubpictureAvailable[k] == u'1') {
             t.Subtitles << vobs.SubpictureLanguages[k];
+            const QString code = vobs.SubpictureLanguageCodes.value(k);
+            t.Source.SubtitleLanguages << (IsLanguageCode(code) ? code : QString());
+            t.Source.SubtitleStreamIds
+                << firstSubpictureId + chain.SubpictureStreamNumbers.value(k, 0);
+        }
+    t.Source.Cells = chain.Cells;
+    t.Source.Palette = chain.Palette;
 }
 
 // "Chapter01" … made once for every title of a disc (and of each disc read on this thread):
@@ -309,6 +319,7 @@ DiscLoadResult LoadDisc(const QString& location, IDvdStructureReader& reader) {
         }
         const TProgramChain& chain = ts->PGCI.Chains[ts->TitleChains[entry.TitleInSet - 1]];
         result.titles << MakeTitle(i + 1, &*ts, &chain, entry.AngleCount);
+        result.titles.last().title.Source.TitleSet = s;
         const bool pal = ts->VOBS.Video.Standard == QLatin1String("PAL");
         result.standard = pal ? QStringLiteral("PAL") : QStringLiteral("NTSC");
         result.frameRate = FrameRateOf(result.standard);

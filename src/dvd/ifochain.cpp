@@ -10,10 +10,14 @@ constexpr quint64 audioControlAt = 12;
 constexpr quint64 audioControlSize = 2;
 constexpr quint64 subpictureControlAt = 28;
 constexpr quint64 subpictureControlSize = 4;
+constexpr quint64 paletteAt = 0xA4;
+constexpr int paletteSize = 16;
 constexpr quint64 programMapOffsetAt = 0xE6;
 constexpr quint64 cellTableOffsetAt = 0xE8;
 constexpr quint64 cellEntrySize = 24;
 constexpr quint64 cellPlaybackTimeAt = 4;
+constexpr quint64 cellFirstSectorAt = 8;
+constexpr quint64 cellLastSectorAt = 20;
 
 constexpr qint64 millisecondsPerSecond = 1000;
 
@@ -129,6 +133,33 @@ void readChapterTimes(const IfoByteView& bytes, quint64 chain, TProgramChain& pg
     }
 }
 
+// Every cell's sectors and playing time, in the table's order.
+void readCells(const IfoByteView& bytes, quint64 chain, TProgramChain& pgc) {
+    if (pgc.ProgramCount == 0)
+        return;
+    const quint64 cellTable =
+        chainTablePosition(bytes, chain, cellTableOffsetAt, QStringLiteral("cell playback table"));
+    const QString what = QStringLiteral("the cell playback table");
+    bytes.require(cellTable, cellEntrySize * pgc.CellCount, what);
+    pgc.Cells.reserve(pgc.CellCount);
+    for (int c = 0; c < pgc.CellCount; ++c) {
+        const quint64 entry = cellTable + cellEntrySize * quint64(c);
+        TCell cell;
+        cell.FirstSector = bytes.u32(entry + cellFirstSectorAt, what);
+        cell.LastSector = bytes.u32(entry + cellLastSectorAt, what);
+        cell.FurtherAngle = isFurtherAngle(bytes, entry);
+        cell.Ticks = InContext(QStringLiteral("the playing time of cell %1").arg(c + 1), [&] {
+            return DecodePlaybackTime(bytes.u32(entry + cellPlaybackTimeAt, what)).Ticks;
+        });
+        if (cell.LastSector < cell.FirstSector)
+            throw EIFOError(QStringLiteral("cell %1 ends at sector %2, before its start at %3")
+                                .arg(c + 1)
+                                .arg(cell.LastSector)
+                                .arg(cell.FirstSector));
+        pgc.Cells.append(cell);
+    }
+}
+
 } // namespace
 
 TProgramChain ReadProgramChain(const IfoByteView& bytes, quint64 chain, const TVTS_VOBS& vobs) {
@@ -158,7 +189,19 @@ TProgramChain ReadProgramChain(const IfoByteView& bytes, quint64 chain, const TV
     pgc.SubpictureAvailable =
         availability(bytes, chain + subpictureControlAt, subpictureControlSize,
                      vobs.SubpictureCount, QStringLiteral("the subpicture stream controls"));
+    // The control entry's bytes name the stream's packets for a 4:3 picture, then for a wide
+    // one (then letterboxed and pan-scan 4:3 views of a wide picture).
+    const quint64 shown = vobs.Video.Aspect == QLatin1String("16:9") ? 1 : 0;
+    for (int k = 0; k < vobs.SubpictureCount; ++k)
+        pgc.SubpictureStreamNumbers.append(
+            bytes.u8(chain + subpictureControlAt + subpictureControlSize * k + shown,
+                     QStringLiteral("the subpicture stream controls")) &
+            0x1F);
+    for (int k = 0; k < paletteSize; ++k)
+        pgc.Palette.append(bytes.u32(chain + paletteAt + 4 * quint64(k),
+                                     QStringLiteral("the subpicture palette")));
     pgc.ProgramMap = readProgramMap(bytes, chain, pgc);
     readChapterTimes(bytes, chain, pgc);
+    readCells(bytes, chain, pgc);
     return pgc;
 }

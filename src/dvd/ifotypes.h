@@ -29,8 +29,20 @@ struct TVTS_VOBS {
     quint16 AudioCount = 0;
     quint8 SubpictureCount = 0;
     TVideoStream Video;
-    QList<TAudioStream> Audio;       // AudioCount entries
-    QStringList SubpictureLanguages; // SubpictureCount language names
+    QList<TAudioStream> Audio;           // AudioCount entries
+    QStringList SubpictureLanguages;     // SubpictureCount language names
+    QStringList SubpictureLanguageCodes; // the same streams' two characters as stored
+};
+
+// One cell of a chain: a stretch of the title set's VOBs, counted in 2048-byte sectors from the
+// first VOB's start.
+struct TCell {
+    quint32 FirstSector = 0; // where its first VOBU starts
+    quint32 LastSector = 0;  // the last sector of its last VOBU
+    qint64 Ticks = 0;        // its playing time, 90 000 a second
+    // A second or later camera of an angle block, which plays instead of the block's first.
+    bool FurtherAngle = false;
+    bool operator==(const TCell&) const = default;
 };
 
 struct TProgramChain {
@@ -45,6 +57,12 @@ struct TProgramChain {
     // Per audio stream of the title set: the number of its packets in the VOBs (0 to 7), which
     // need not be its place in the title set's list.
     QList<quint8> AudioStreamNumbers;
+    // Per subpicture stream: the number of its packets in the VOBs (0 to 31) that a player
+    // shows for the title set's picture (its wide stream for 16:9, else its 4:3 one).
+    QList<quint8> SubpictureStreamNumbers;
+    // The subpictures' sixteen colours, each 0x00YYCrCb.
+    QList<quint32> Palette;
+    QList<TCell> Cells; // CellCount entries, in the order they play
     // The same times as numbers, so loading a disc need not read its own texts back.
     qint64 PlaybackMilliseconds = 0;
     QList<qint64> ChapterLengthMilliseconds;

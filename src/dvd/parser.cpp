@@ -78,7 +78,8 @@ QList<TAudioStream> readAudioStreams(const IfoByteView& bytes, quint16 count) {
     return streams;
 }
 
-QStringList readSubpictureLanguages(const IfoByteView& bytes, quint16 count) {
+// The two characters of each subpicture stream's language, as stored.
+QStringList readSubpictureLanguageCodes(const IfoByteView& bytes, quint16 count) {
     // Of the 16-bit count only the low byte can ever be in use.
     if (count > maxSubpictureStreams)
         throw EIFOError(
@@ -90,7 +91,7 @@ QStringList readSubpictureLanguages(const IfoByteView& bytes, quint16 count) {
         const quint64 entry = subpictureEntriesAt + subpictureEntrySize * k;
         const QString what = QStringLiteral("the entry of subpicture stream %1").arg(k + 1);
         bytes.require(entry, subpictureEntrySize, what);
-        languages.append(LanguageName(languageCodeAt(bytes, entry + 2, what)));
+        languages.append(languageCodeAt(bytes, entry + 2, what));
     }
     return languages;
 }
@@ -102,7 +103,9 @@ TVTS_VOBS readVobs(const IfoByteView& bytes) {
     vobs.Audio = readAudioStreams(bytes, vobs.AudioCount);
     const quint16 subpictures =
         bytes.u16(subpictureCountAt, QStringLiteral("the number of subpicture streams"));
-    vobs.SubpictureLanguages = readSubpictureLanguages(bytes, subpictures);
+    vobs.SubpictureLanguageCodes = readSubpictureLanguageCodes(bytes, subpictures);
+    for (const QString& code : vobs.SubpictureLanguageCodes)
+        vobs.SubpictureLanguages.append(LanguageName(code));
     vobs.SubpictureCount = quint8(subpictures);
     return vobs;
 }

@@ -1,9 +1,26 @@
 #pragma once
 
+#include "dvd/ifotypes.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+// Where a title lies in its title set's VOBs and what its streams are, so its sound tracks and
+// subtitles can be read from the disc beside the encoder.
+struct TTitleSource {
+    int TitleSet = 0;       // VTS_nn; 0 when not known
+    QList<TCell> Cells;     // in the order they play
+    QList<quint32> Palette; // the subtitles' sixteen colours, each 0x00YYCrCb
+    // Per listed audio track: "AC3", "DTS", "LPCM", "MPEG1", … and its channels.
+    QStringList AudioCodings;
+    QList<int> AudioChannels;
+    // Per listed subtitle (Subtitles without "None"): its language's two letters (empty when
+    // unset) and its packets' id in the VOBs (0x20 up).
+    QStringList SubtitleLanguages;
+    QList<int> SubtitleStreamIds;
+};
 
 // The record each title or chapter of the task tree carries. Streams, aspect, frame size and
 // angle count are kept on titles only; a chapter takes them from its title. The Orig* span is
@@ -39,6 +56,7 @@ struct TTaskNode {
     // (0 up); -1 when not known. Two tracks of one language differ here only.
     QList<int> AudioStreamIds;
     QStringList Subtitles; // "None", then the subtitle languages (titles)
+    TTitleSource Source;   // titles
     int AudioIndex = 0;
     int AudioLanguageIndex = 0; // always equal to AudioIndex
     int SubtitleIndex = 0;

@@ -61,6 +61,8 @@ void TestHeadlessOptions::listJson() {
     QCOMPARE(third["duration_s"].toDouble(), third["end_s"].toDouble() - 12.012);
     QVERIFY(doc.object().contains("volume"));
     QCOMPARE(first["audio_stream_ids"].toArray(), QJsonArray({128, 129}));
+    QCOMPARE(first["subtitle_stream_ids"].toArray(), QJsonArray({32}));
+    QCOMPARE(first["subtitleLanguages"].toArray(), QJsonArray({"en"}));
 }
 
 // Each says what is wrong, on standard error and, with --json, as an event on standard output.

@@ -58,8 +58,21 @@ void compareChain(const TProgramChain& ours, const pgc_t& theirs, const TVTS_VOB
         QCOMPARE(ours.AudioAvailable[k], (theirs.audio_control[k] & 0x8000) ? u'1' : u'0');
         QCOMPARE(ours.AudioStreamNumbers[k], (theirs.audio_control[k] >> 8) & 7);
     }
-    for (int k = 0; k < vobs.SubpictureCount; ++k)
+    for (int k = 0; k < vobs.SubpictureCount; ++k) {
         QCOMPARE(ours.SubpictureAvailable[k], (theirs.subp_control[k] & 0x80000000) ? u'1' : u'0');
+        const int shift = vobs.Video.Aspect == "16:9" ? 16 : 24;
+        QCOMPARE(ours.SubpictureStreamNumbers[k], (theirs.subp_control[k] >> shift) & 0x1F);
+    }
+    for (int k = 0; k < 16; ++k)
+        QCOMPARE(ours.Palette[k], theirs.palette[k]);
+    QCOMPARE(ours.Cells.size(), theirs.nr_of_cells);
+    for (int c = 0; c < theirs.nr_of_cells; ++c) {
+        const cell_playback_t& cell = theirs.cell_playback[c];
+        QCOMPARE(ours.Cells[c].FirstSector, cell.first_sector);
+        QCOMPARE(ours.Cells[c].LastSector, cell.last_sector);
+        QCOMPARE(ours.Cells[c].Ticks, ticks(cell.playback_time));
+        QCOMPARE(ours.Cells[c].FurtherAngle, cell.block_type == 1 && cell.block_mode > 1);
+    }
 
     qint64 start = 0;
     for (int j = 0; j < theirs.nr_of_programs; ++j) {
@@ -142,9 +155,12 @@ private slots:
             QCOMPARE(audio.CodeExtension, AudioCodeExtensionName(attr.code_extension));
         }
         QCOMPARE(ours.VOBS.SubpictureCount, mat.nr_of_vts_subp_streams);
-        for (int k = 0; k < ours.VOBS.SubpictureCount; ++k)
+        for (int k = 0; k < ours.VOBS.SubpictureCount; ++k) {
+            QCOMPARE(ours.VOBS.SubpictureLanguageCodes[k],
+                     languageCode(mat.vts_subp_attr[k].lang_code));
             QCOMPARE(ours.VOBS.SubpictureLanguages[k],
                      LanguageName(languageCode(mat.vts_subp_attr[k].lang_code)));
+        }
 
         const pgcit_t& pgcit = *theirs->vts_pgcit;
         QCOMPARE(ours.PGCI.Count, pgcit.nr_of_pgci_srp);
