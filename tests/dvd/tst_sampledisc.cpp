@@ -3,6 +3,9 @@
 #include "dvd/discopener.h"
 #include "dvd/libdvdreadstructure.h"
 #include "dvd/tasktree.h"
+#include "dvd/titlestreams.h"
+#include "dvd/vobsectors.h"
+#include "support/mediaprobe.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -123,6 +126,82 @@ private slots:
         QCOMPARE(first.AudioTracks, (QStringList{"English AC3 2ch", "Deutsch AC3 6ch"}));
         QCOMPARE(first.Subtitles, (QStringList{"None", "English"}));
         QCOMPARE(m_tree->node(m_tree->index(2, 0))->AudioTracks, QStringList{"French AC3 2ch"});
+    }
+
+    // A title's sound tracks and subtitles read from its VOBs beside the encoder: every track
+    // decodes as the disc's own (its tone, its channels) from a little before the span, and
+    // every subtitle picture of the span comes out whole, timed as the disc was made to show it
+    // (a second into each chapter; title 2's cells lie after title 1's in the same VOBs).
+    void streamsReadFromTheVobs_data() {
+        QTest::addColumn<int>("title");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QList<int>>("audio");       // ids
+        QTest::addColumn<QList<double>>("tones");    // Hz, per id
+        QTest::addColumn<QList<int>>("channels");    // per id
+        QTest::addColumn<QList<double>>("pictures"); // title seconds
+        QTest::newRow("title 1 whole")
+            << 1 << 0.0 << 25.0 << QList<int>{128, 129} << QList<double>{440, 660}
+            << QList<int>{2, 6} << QList<double>{1, 7, 13, 19};
+        QTest::newRow("title 1, 12.5 to 20 s")
+            << 1 << 12.5 << 20.0 << QList<int>{129} << QList<double>{660} << QList<int>{6}
+            << QList<double>{1, 7, 13, 19};
+        QTest::newRow("title 2, after title 1 in its VOBs")
+            << 2 << 0.0 << 12.0 << QList<int>{128} << QList<double>{550} << QList<int>{2}
+            << QList<double>{1, 4, 9};
+        QTest::newRow("PAL title 3, sound only")
+            << 3 << 4.0 << 10.0 << QList<int>{128} << QList<double>{330} << QList<int>{2}
+            << QList<double>{};
+    }
+    void streamsReadFromTheVobs() {
+        QFETCH(int, title);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QList<int>, audio);
+        QFETCH(QList<double>, tones);
+        QFETCH(QList<int>, channels);
+        QFETCH(QList<double>, pictures);
+        open(m_disc);
+        const TTaskNode& t = *m_tree->node(m_tree->index(title - 1, 0));
+        QString problem;
+        const std::unique_ptr<IVobSectors> vobs =
+            OpenVobSectors(m_disc, t.Source.TitleSet, &problem);
+        QVERIFY2(vobs, qPrintable(problem));
+        QTemporaryDir dir;
+        QHash<int, QIODevice*> out;
+        std::vector<std::unique_ptr<QFile>> files;
+        for (int id : audio) {
+            files.push_back(std::make_unique<QFile>(dir.filePath(QString("%1.vob").arg(id))));
+            QVERIFY(files.back()->open(QIODevice::WriteOnly));
+            out[id] = files.back().get();
+        }
+        const std::atomic_bool stop = false;
+        const TitleStreams read = ReadTitleStreams(
+            *vobs, {t.Source.Cells, from, to, audio, t.Source.SubtitleStreamIds}, out, stop);
+        files.clear();
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.unreadableSectors, 0);
+        for (int k = 0; k < audio.size(); ++k) {
+            const QString path = dir.filePath(QString("%1.vob").arg(audio[k]));
+            QVERIFY(read.soundStarts.contains(audio[k]));
+            const double start = read.soundStarts[audio[k]];
+            QVERIFY2(start <= from && start >= from - SoundMarginSeconds - 0.1,
+                     qPrintable(QString::number(start)));
+            const ProbedMedia media = ProbeMedia(path);
+            const ProbedStream* sound = media.first("audio");
+            QVERIFY(sound);
+            QCOMPARE(sound->codec, QString("ac3"));
+            QVERIFY2(qAbs(media.duration - (std::min(to, t.OrigEndSeconds) + 1 - start)) < 1.2,
+                     qPrintable(QString::number(media.duration)));
+            QCOMPARE(sound->channels, channels[k]);
+            // Between the disc's beeps, which sound on every whole second of the title.
+            const double between = std::ceil(start) + 0.2 - start;
+            QVERIFY(qAbs(EstimatePitch(path, between, 0.6) - tones[k]) < tones[k] * 0.05);
+        }
+        QList<double> seen;
+        for (const Subpicture& p : read.subpictures.value(t.Source.SubtitleStreamIds.value(0)))
+            seen << std::round(p.at * 1000) / 1000;
+        QCOMPARE(seen, pictures);
     }
 
     void laterOpenWins() {

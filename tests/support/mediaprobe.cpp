@@ -47,6 +47,10 @@ ProbedMedia ProbeMedia(const QString& path) {
         stream.width = s["width"].toInt();
         stream.height = s["height"].toInt();
         stream.duration = number(s["duration"]);
+        stream.channels = s["channels"].toInt();
+        stream.language = s["tags"].toObject()["language"].toString();
+        stream.title = s["tags"].toObject()["title"].toString();
+        stream.isDefault = s["disposition"].toObject()["default"].toInt() == 1;
         const QStringList sar = s["sample_aspect_ratio"].toString().split(':');
         if (sar.size() == 2 && sar[0].toInt() > 0 && sar[1].toInt() > 0)
             stream.sampleAspect = sar[0].toDouble() / sar[1].toDouble();
@@ -66,11 +70,12 @@ ProbedMedia ProbeMedia(const QString& path) {
     return media;
 }
 
-double EstimatePitch(const QString& path, double from, double length) {
+double EstimatePitch(const QString& path, double from, double length, int audioStream) {
     const int rate = 16000;
     const QByteArray pcm = runTool("ffmpeg", {"-v", "error", "-ss", QString::number(from), "-t",
-                                              QString::number(length), "-i", path, "-ac", "1",
-                                              "-ar", QString::number(rate), "-f", "s16le", "-"});
+                                              QString::number(length), "-i", path, "-map",
+                                              QString("0:a:%1").arg(audioStream), "-ac", "1", "-ar",
+                                              QString::number(rate), "-f", "s16le", "-"});
     const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());
     const qsizetype count = pcm.size() / 2;
     if (count < rate / 10)

@@ -14,6 +14,10 @@ struct ProbedStream {
     int height = 0;
     double duration = -1;    // seconds; -1 when ffprobe does not know
     double sampleAspect = 1; // width of a pixel over its height
+    int channels = 0;        // sound
+    QString language;        // its tag; empty when none
+    QString title;
+    bool isDefault = false;
 };
 
 struct ProbedChapter {
@@ -35,7 +39,7 @@ ProbedMedia ProbeMedia(const QString& path);
 
 // The dominant pitch of a file's audio between two times, from zero crossings of a mono
 // decode: good enough to tell the sample disc's tones apart.
-double EstimatePitch(const QString& path, double from, double length);
+double EstimatePitch(const QString& path, double from, double length, int audioStream = 0);
 
 // The frame at `at` seconds as a viewer sees it: the picture within the black bars around it,
 // and how many near-white pixels its lower half holds (a drawn subtitle's letters).
