@@ -2,6 +2,7 @@
 #include "convert/commandlines.h"
 #include "convert/picturescan.h"
 #include "convert/profileoptions.h"
+#include "convert/subtitlefiles.h"
 #include "support/testfiles.h"
 
 #include <QTemporaryDir>
@@ -26,6 +27,23 @@ EncodeItem item(int title = 2, const QString& start = "00:00:00", const QString&
     i.subtitleIndex = 1;
     i.titleAspect = "4:3";
     return i;
+}
+
+// A subtitle picture of four pixel bytes that shows at once and clears `clear` seconds later
+// (none: it says nothing of clearing), in date steps of 1024/90000 s.
+QByteArray subpicture(double clear) {
+    const int steps = clear < 0 ? 0 : int(std::lround(clear * 90000 / 1024));
+    QByteArray unit("\0\0\0\x08pixl", 8);        // size, table at 8, pixels
+    unit += QByteArray("\0\0\0\x08\x01\xFF", 6); // date 0, itself next, show
+    if (clear >= 0) {
+        unit[10] = 0;
+        unit[11] = 14;
+        unit += QByteArray("\0\0\0\x0E\x02\xFF", 6); // clear, last
+        unit[14] = char(steps >> 8);
+        unit[15] = char(steps & 0xFF);
+    }
+    unit[1] = char(unit.size());
+    return unit;
 }
 
 const QString Block = " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=1000:mbd=2:autoaspect"
@@ -483,6 +501,49 @@ private slots:
         QVERIFY(HoldsChapters(".MKV") && HoldsChapters(".m4v") && HoldsChapters("webm"));
         QVERIFY(!HoldsChapters(".avi") && !HoldsChapters(".mp3") && !HoldsChapters(".mpg"));
         QVERIFY(!MarksLeftToProgram({"-vcodec", "libx264", "-map_chapters", "-1"}));
+    }
+
+    // The subtitle pictures of a span (10 to 20 s of the title): one showing at its start is
+    // there from its first moment and still clears when it would have.
+    void subtitlesInSpan_data() {
+        QTest::addColumn<QList<double>>("starts"); // title seconds
+        QTest::addColumn<QList<double>>("clears"); // after each start; -1: never says
+        QTest::addColumn<QList<double>>("kept");   // start, in title seconds
+        QTest::addColumn<QList<double>>("keptClears");
+        QTest::newRow("inside") << QList<double>{12} << QList<double>{2.0} << QList<double>{12}
+                                << QList<double>{2.0};
+        QTest::newRow("showing at the start")
+            << QList<double>{8.5} << QList<double>{3.0} << QList<double>{10} << QList<double>{1.5};
+        QTest::newRow("cleared before the start") << QList<double>{7, 12} << QList<double>{2.5, 1.0}
+                                                  << QList<double>{12} << QList<double>{1.0};
+        QTest::newRow("replaced before the start, the later one showing")
+            << QList<double>{5, 9} << QList<double>{-1, -1} << QList<double>{10}
+            << QList<double>{-1};
+        QTest::newRow("at the end and after")
+            << QList<double>{19.5, 20, 25} << QList<double>{1.0, 1.0, 1.0} << QList<double>{19.5}
+            << QList<double>{1.0};
+    }
+    void subtitlesInSpan() {
+        QFETCH(QList<double>, starts);
+        QFETCH(QList<double>, clears);
+        QFETCH(QList<double>, kept);
+        QFETCH(QList<double>, keptClears);
+        QList<Subpicture> pictures;
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            pictures << Subpicture{starts[i], subpicture(clears[i])};
+        const QList<Subpicture> inSpan = SubpicturesInSpan(pictures, 10, 20);
+        QCOMPARE(inSpan.size(), kept.size());
+        for (qsizetype i = 0; i < inSpan.size(); ++i) {
+            QCOMPARE(inSpan[i].at, kept[i]);
+            const SubpictureTimes times = ReadSubpictureTimes(inSpan[i].unit);
+            QCOMPARE(times.show, 0.0);
+            QVERIFY2(qAbs(times.clear - keptClears[i]) < 0.012,
+                     qPrintable(QString::number(times.clear)));
+        }
+        // The disc's colours, in the video's range, as full-range RGB: white, black, yellow.
+        QCOMPARE(PaletteRgb(0x00EB8080), 0xFFFFFFu);
+        QCOMPARE(PaletteRgb(0x00108080), 0x000000u);
+        QCOMPARE(PaletteRgb(0x00D29210), 0xFFFF00u);
     }
 
     void soundShift_data() {
