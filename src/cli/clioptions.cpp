@@ -15,6 +15,10 @@ const QStringList ValueOptions = {
     QStringLiteral("--end"),         QStringLiteral("--volume"),   QStringLiteral("--overwrite"),
     QStringLiteral("--intermediate")};
 
+// The flags that belong to --convert alone.
+const QStringList ConvertFlags = {QStringLiteral("--all-audio"), QStringLiteral("--subtitle-track"),
+                                  QStringLiteral("--all-subtitles")};
+
 } // namespace
 
 std::optional<double> ParseCliTime(const QString& text) {
@@ -156,6 +160,8 @@ CliParse ParseCliOptions(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const char* flag : {"list", "convert", "profiles", "json", "version"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(flag)));
+    for (const QString& flag : ConvertFlags)
+        parser.addOption(QCommandLineOption(flag.mid(2)));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     for (const QString& name : ValueOptions)
         parser.addOption(QCommandLineOption(name.mid(2), QString(), QStringLiteral("value")));
@@ -176,6 +182,12 @@ CliParse ParseCliOptions(const QStringList& arguments) {
             return r;
         convertOnly << option;
     }
+    for (const QString& flag : ConvertFlags)
+        if (parser.isSet(flag.mid(2)))
+            convertOnly << flag;
+    o.allAudio = parser.isSet(QStringLiteral("all-audio"));
+    o.subtitleTrack = parser.isSet(QStringLiteral("subtitle-track"));
+    o.allSubtitles = parser.isSet(QStringLiteral("all-subtitles"));
     const bool list = parser.isSet(QStringLiteral("list"));
     const bool convert = parser.isSet(QStringLiteral("convert"));
     const bool profiles = parser.isSet(QStringLiteral("profiles"));
@@ -267,6 +279,10 @@ QString CliUsage() {
         "  --chapters TITLE:LIST  chapters of a title to convert, such as 2:1-3\n"
         "  --audio LANG|N         audio track by language code or number from 1\n"
         "  --subtitle LANG|N|none subtitle by language code or number from 1, or none\n"
+        "  --all-audio            every audio track of the title, the chosen one first\n"
+        "  --subtitle-track       the chosen subtitle as a track a player can switch on and\n"
+        "                         off, not drawn into the picture (where the type holds one)\n"
+        "  --all-subtitles        every subtitle stream of the title as such a track\n"
         "  --start TIME           start this far into each item (ss, mm:ss or hh:mm:ss;\n"
         "                         seconds may have a fraction: 90, 1:30, 0:01:30.5)\n"
         "  --end TIME             end this far into each item\n"

@@ -29,6 +29,9 @@ struct CliOptions {
     std::optional<int> intermediate; // Prefs::IntermediateStandard or IntermediateHigh
     // "ROW=CAPTION" choices for this run: a list row's caption or a free row's text.
     QList<QPair<QString, QString>> sets;
+    bool allAudio = false;      // every sound track of the title, the chosen first
+    bool subtitleTrack = false; // the chosen subtitle as a stream of its own, not drawn in
+    bool allSubtitles = false;  // every subtitle stream of the title as such
 };
 
 struct CliParse {

@@ -70,6 +70,12 @@ std::optional<int> TConvertCommand::prepare() {
         DiscJobSource(m_tree, m_info, m_settings.outputExtension(), m_settings.outputFolder(),
                       m_settings.general(), profile.path);
     source.shownText = ShownTextOf(rows); // the profile as --set left it
+    if (o.allAudio)
+        source.audioTracks = AudioTracksChoice::All;
+    if (o.allSubtitles)
+        source.subtitles = SubtitlesChoice::AllTracks;
+    else if (o.subtitleTrack)
+        source.subtitles = SubtitlesChoice::Track;
     m_job = BuildConversionJob(source, memory);
     return std::nullopt;
 }
@@ -89,7 +95,7 @@ void TConvertCommand::connectDriver() {
 void TConvertCommand::finished(TConversionDriver::Outcome outcome) {
     m_printer.end();
     m_driver.removeIntermediate();
-    const RunResult result{m_driver.failures(), m_driver.skipped()};
+    const RunResult result = m_driver.result();
     if (m_o.json && outcome != TConversionDriver::Outcome::EncoderMissing)
         m_printer.showJson(RunResultJson(result, m_driver.outputPaths(),
                                          outcome == TConversionDriver::Outcome::Cancelled));

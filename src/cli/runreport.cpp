@@ -49,7 +49,8 @@ QJsonObject ItemJson(const QString& outputPath, ItemResult result, const QString
                   {QStringLiteral("result"), QString::fromLatin1(words[int(result)])},
                   {QStringLiteral("file"), outputPath}};
     if (!reason.isEmpty())
-        o[QStringLiteral("reason")] = reason;
+        o[result == ItemResult::Converted ? QStringLiteral("note") : QStringLiteral("reason")] =
+            reason;
     return o;
 }
 

@@ -14,7 +14,8 @@ QString ProgressLine(const ConversionProgress& progress);
 // {"event":"progress","item":…,"percent":…,"total_percent":…,"frames":…,"frames_total":…,
 // "elapsed_s":…,"remaining_s":…}, figures as numbers; remaining_s is null until it is known.
 QJsonObject ProgressJson(const ConversionProgress& progress);
-// {"event":"item","item":…,"result":"converted|failed|skipped","file":…,"reason":…}.
+// {"event":"item","item":…,"result":"converted|failed|skipped","file":…,"reason":…}; a
+// converted item that lacks something asked for has a "note" instead of the reason.
 QJsonObject ItemJson(const QString& outputPath, ItemResult result, const QString& reason);
 // The last object of a run: {"event":"done","converted":N,"failed":N,"skipped":N}, with
 // "canceled":true after a cancel. `outputs` are the paths of the items begun.

@@ -89,7 +89,7 @@ EncodedPicture EncoderPicture(const EncoderMemory& memory, const QString& titleA
     const QString shape = wide ? QStringLiteral("aspect=16/9") : QStringLiteral("aspect=4/3");
     const double shapeRatio = wide ? 16.0 / 9 : 4.0 / 3;
     if (!EncoderScales(memory))
-        return {QString(), shape, shapeRatio};
+        return {QString(), shape, shapeRatio, {}, {}};
     const int width = memory.widthText.toInt();
     bool heightOk = false;
     const int frameHeight = memory.frameSize.section(u':', 1, 1).toInt(&heightOk);
@@ -98,7 +98,10 @@ EncodedPicture EncoderPicture(const EncoderMemory& memory, const QString& titleA
                     .arg(memory.widthText)
                     .arg(RoundHalfEven(width / r))
                     .arg(memory.frameSize),
-                shape, shapeRatio};
+                shape,
+                shapeRatio,
+                {},
+                {}};
     QString pictureWidth = memory.widthText;
     long long pictureHeight = RoundHalfEven(width / r);
     if (pictureHeight > frameHeight) { // too tall for the frame: fit its height instead
@@ -109,8 +112,8 @@ EncodedPicture EncoderPicture(const EncoderMemory& memory, const QString& titleA
                 .arg(pictureWidth)
                 .arg(pictureHeight)
                 .arg(memory.frameSize),
-            QStringLiteral("aspect=%1/%2").arg(width).arg(frameHeight),
-            double(width) / frameHeight};
+            QStringLiteral("aspect=%1/%2").arg(width).arg(frameHeight), double(width) / frameHeight,
+            QSize(pictureWidth.toInt(), int(pictureHeight)), QSize(width, frameHeight)};
 }
 
 bool EncoderScales(const EncoderMemory& memory) {
@@ -185,13 +188,9 @@ ToolCommand EncodePassCommand(const EncodeItem& item, const QString& discPath,
         filters << QStringLiteral("format=i420");
     if (!filters.isEmpty())
         c.add(QStringLiteral("-vf")).add(filters.join(u','));
-    if (item.subtitleIndex == 0) // the encoder draws the disc's default subtitle unless told not to
+    // The encoder draws the disc's default subtitle unless told not to.
+    if (item.subtitleIndex == 0 || route.subtitleApart)
         c.add(QStringLiteral("-nosub"));
-    else if (!route.subtitleBase.isEmpty())
-        c.add(QStringLiteral("-vobsub"))
-            .add(route.subtitleBase)
-            .add(QStringLiteral("-vobsubid"))
-            .add(QStringLiteral("0"));
     else
         c.add(QStringLiteral("-sid")).add(QString::number(item.subtitleIndex - 1));
     return c;
@@ -311,21 +310,6 @@ bool ShowsFilm(const QString& probeOutput) {
     return probeOutput.contains(QLatin1String("24000/1001fps progressive NTSC content detected"));
 }
 
-ToolCommand SubtitleDumpCommand(const EncodeItem& item, const QString& discPath,
-                                const QString& base) {
-    ToolCommand c;
-    addDisc(c, item.titleNumber, discPath);
-    if (!EndsAtTitleEnd(item))
-        c.add(QStringLiteral("-endpos"))
-            .add(SecondsText(TimeTextToSeconds(item.endText) + SeekLeadSeconds));
-    c.add(QStringLiteral("-ovc")).add(QStringLiteral("copy")).add(QStringLiteral("-nosound"));
-    c.add(QStringLiteral("-sid")).add(QString::number(item.subtitleIndex - 1));
-    c.add(QStringLiteral("-vobsubout")).add(base);
-    c.add(QStringLiteral("-vobsuboutindex")).add(QStringLiteral("0"));
-    c.add(QStringLiteral("-of")).add(QStringLiteral("rawvideo"));
-    return c.add(QStringLiteral("-o")).add(QStringLiteral("/dev/null"));
-}
-
 ToolCommand EncoderOutputOption(const QString& workDir, const QString& fileName) {
     ToolCommand c;
     c.add(QStringLiteral("-o")).addQuoted(workDir + fileName);
@@ -369,16 +353,21 @@ double OnFrameGrid(double seconds, double frameRate) {
     return frameRate > 0 ? std::round(seconds * frameRate) / frameRate : seconds;
 }
 
+QString SoundShiftFilter(double lead) {
+    constexpr double unnoticed = 0.0005;
+    if (std::abs(lead) < unnoticed)
+        return {};
+    // Trimmed by time, the sound's own start is then taken as the output's.
+    return lead > 0 ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS").arg(lead, 0, 'f', 4)
+                    : QStringLiteral("adelay=delays=%1:all=1").arg(-lead * 1000, 0, 'f', 1);
+}
+
 ToolCommand WithSoundShift(const ToolCommand& options, double lead) {
     const QStringList in = options.arguments();
-    constexpr double unnoticed = 0.0005;
-    if (std::abs(lead) < unnoticed || in.contains(QLatin1String("-an")) ||
+    const QString shift = SoundShiftFilter(lead);
+    if (shift.isEmpty() || in.contains(QLatin1String("-an")) ||
         in.contains(QLatin1String("-filter_complex")) || in.contains(QLatin1String("-lavfi")))
         return options;
-    // Trimmed by time, the sound's own start is then taken as the output's.
-    const QString shift =
-        lead > 0 ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS").arg(lead, 0, 'f', 4)
-                 : QStringLiteral("adelay=delays=%1:all=1").arg(-lead * 1000, 0, 'f', 1);
     const qsizetype own =
         std::max(in.indexOf(QLatin1String("-af")), in.indexOf(QLatin1String("-filter:a")));
     if (own < 0 || own + 1 >= in.size())
@@ -391,7 +380,7 @@ ToolCommand WithSoundShift(const ToolCommand& options, double lead) {
 
 ToolCommand TranscodeCommand(const QString& intermediatePath, const ToolCommand& options,
                              const QString& outputPath, const TranscodeCut& cut,
-                             const TranscodeMarks& marks) {
+                             const TranscodeMarks& marks, const TranscodeStreams& streams) {
     ToolCommand c;
     c.add(QStringLiteral("-y"));
     const bool skip = cut.skip > 0.0005;
@@ -401,11 +390,12 @@ ToolCommand TranscodeCommand(const QString& intermediatePath, const ToolCommand&
             .add(QStringLiteral("ffmetadata"))
             .add(QStringLiteral("-i"))
             .addQuoted(marks.metadataPath);
+    c.add(StreamInputs(streams));
     if (skip)
         c.add(QStringLiteral("-ss")).add(SecondsText(cut.skip));
     if (cut.length > 0)
         c.add(QStringLiteral("-t")).add(SecondsText(cut.length));
-    c.add(WithSoundShift(options, cut.soundLead));
+    c.add(WithStreams(options, streams, marks.metadataPath.isEmpty() ? 1 : 2, cut.soundLead));
     if (cut.keepTimes)
         c.add(QStringLiteral("-avoid_negative_ts")).add(QStringLiteral("disabled"));
     if (!marks.metadataPath.isEmpty()) {

@@ -2,8 +2,10 @@
 
 #include "convert/profileoptions.h"
 #include "convert/toolcommand.h"
+#include "convert/transcodestreams.h"
 #include "core/preferences.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -77,7 +79,9 @@ struct EncodeRoute {
     double landedAt = NotLanded;
     static constexpr double NotLanded = -1;
     bool landed() const { return landedAt != NotLanded; }
-    QString subtitleBase; // the chosen subtitle taken out beforehand (.idx/.sub); empty: none
+    // The transcoder draws or carries the subtitle, read from the disc apart: the encoder
+    // draws none.
+    bool subtitleApart = false;
     // NTSC film: progressive pictures at 24000/1001 a second that pull-down flags stretch to
     // 29.97 on a player. Written at 29.97 they would run 25 % fast.
     bool film = false;
@@ -115,6 +119,10 @@ struct EncodedPicture {
     QString filter;     // "scale=640:360,expand=640:480"; empty: the frame is kept
     QString aspectTerm; // "aspect=640/480", "aspect=16/9"
     double ratio = 0;   // the same as a number: the frame's width over its height on screen
+    // The picture's size and the frame's it is centred in, where the picture is fitted into a
+    // frame; empty otherwise.
+    QSize picture;
+    QSize frame;
 };
 EncodedPicture EncoderPicture(const EncoderMemory& memory, const QString& titleAspect);
 // Whether the encode pass scales the picture into the profile's frame (so the transcoder must
@@ -148,11 +156,6 @@ double EncoderSoundDelay(const EncoderMemory& memory);
 // once it has seen the pull-down flags of a few pictures).
 bool ShowsFilm(const QString& probeOutput);
 
-// Takes the chosen subtitle stream out, with its timing, from the title's start to the span's
-// end into `base`.idx/.sub. After a seek the encoder draws only disc subtitles that begin
-// later; from these files it also draws the one already showing.
-ToolCommand SubtitleDumpCommand(const EncodeItem& item, const QString& discPath,
-                                const QString& base);
 ToolCommand EncoderOutputOption(const QString& workDir,
                                 const QString& fileName = QStringLiteral("temp.avi"));
 // The short run that opens the disc before each encode pass.
@@ -195,12 +198,18 @@ double OnFrameGrid(double seconds, double frameRate);
 // merged into the profile's own sound filter; left as they are for a profile without sound or
 // with a filter graph of its own.
 ToolCommand WithSoundShift(const ToolCommand& options, double lead);
+// The sound filter that moves the sound `lead` seconds earlier; empty when it is too little to
+// hear.
+QString SoundShiftFilter(double lead);
 // The chapter marks the transcoder writes into the output: the metadata file it reads them
 // from, and the output times it starts a key frame at.
 struct TranscodeMarks {
     QString metadataPath; // empty: none
     QString keyFrameTimes;
 };
+// The transcode pass: the intermediate, the marks and the disc's other streams in, the
+// profile's options, the cut, the output.
 ToolCommand TranscodeCommand(const QString& intermediatePath, const ToolCommand& options,
                              const QString& outputPath, const TranscodeCut& cut = {},
-                             const TranscodeMarks& marks = {});
+                             const TranscodeMarks& marks = {},
+                             const TranscodeStreams& streams = {});

@@ -15,7 +15,7 @@ TCompletionActions::TCompletionActions(IPower& power, IPrompts& prompts, IShell&
 QString TCompletionActions::RunReport(const RunResult& result) {
     const QList<ItemFailure>& failures = result.failures;
     const QStringList& skipped = result.skipped;
-    if (failures.isEmpty() && skipped.isEmpty())
+    if (failures.isEmpty() && skipped.isEmpty() && result.notes.isEmpty())
         return {};
     const auto count = [](qsizetype n, const char* one, const char* many) {
         return n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(n);
@@ -39,6 +39,13 @@ QString TCompletionActions::RunReport(const RunResult& result) {
                 : count(skipped.size(), "\nOne item was skipped:\n", "\n%1 items were skipped:\n");
         for (const QString& name : skipped)
             text += QStringLiteral("\n%1: skipped, the existing file was kept").arg(name);
+        text += u'\n';
+    }
+    if (!result.notes.isEmpty()) {
+        text += text.isEmpty() ? QStringLiteral("The conversion is completed successfully.\n")
+                               : QStringLiteral("\nConverted with less than asked:\n");
+        for (const ItemNote& n : result.notes)
+            text += QStringLiteral("\n%1: %2").arg(n.fileName, n.text);
         text += u'\n';
     }
     return text.chopped(1);

@@ -19,12 +19,6 @@ struct CompletionChoices {
     QString outputFolderText; // the output folder edit's text
 };
 
-// How a run went, for its report.
-struct RunResult {
-    QList<ItemFailure> failures;
-    QStringList skipped; // output files kept because the user chose not to overwrite them
-};
-
 // Where a run that turns the machine off or exits leaves its report when items failed or were
 // skipped: this file in the output folder, each run appended.
 inline constexpr char RunReportFileName[] = "ripvale-report.txt";

@@ -143,8 +143,7 @@ void TConversionController::tellTheDesktop(TConversionDriver::Outcome outcome) {
         return; // the window says it itself
     switch (outcome) {
     case TConversionDriver::Outcome::Completed: {
-        const QString report =
-            TCompletionActions::RunReport({m_driver->failures(), m_driver->skipped()});
+        const QString report = TCompletionActions::RunReport(m_driver->result());
         if (report.isEmpty())
             m_notifier.notify(QStringLiteral("The conversion is completed successfully."),
                               m_sources.settings.outputFolder());
@@ -176,8 +175,7 @@ void TConversionController::runFinished(TConversionDriver::Outcome outcome) {
         m_running = false; // a window closed by the actions must not cancel anything
         const auto setHint = [this](const QString& text) { emit hintChanged(text); };
         const auto closeWindow = [this] { emit closeRequested(); };
-        if (m_completion.run(choices, {m_driver->failures(), m_driver->skipped()}, setHint,
-                             closeWindow)) {
+        if (m_completion.run(choices, m_driver->result(), setHint, closeWindow)) {
             showProgressPanel(false);
             endState();
         }

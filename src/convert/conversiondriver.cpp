@@ -40,6 +40,7 @@ void TConversionDriver::run(ConversionJob job) {
     m_job = std::move(job);
     m_failures.clear();
     m_skipped.clear();
+    m_notes.clear();
     m_outputs.clear();
     // The work folder is settled once, here, for the whole run.
     m_job.workDir = WithTrailingSeparator(!m_job.workDir.isEmpty() && QDir(m_job.workDir).exists()
@@ -101,9 +102,12 @@ void TConversionDriver::nextItem() {
 void TConversionDriver::itemDone(const std::optional<ItemFailure>& failure, bool cancelled) {
     if (failure)
         m_failures << *failure;
+    const QString notes = m_item.notes().join(QStringLiteral("; "));
+    if (!failure && !cancelled && !notes.isEmpty())
+        m_notes << ItemNote{QFileInfo(m_outputPath).fileName(), notes};
     if (!cancelled)
         emit itemEnded(m_outputPath, failure ? ItemResult::Failed : ItemResult::Converted,
-                       failure ? failure->reason : QString());
+                       failure ? failure->reason : notes);
     m_figures.itemDone();
     emit progressChanged();
     if (m_state == ConversionState::Cancelled || cancelled) {

@@ -51,6 +51,8 @@ public:
     ConversionState state() const { return m_state; }
     const ConversionProgress& progress() const { return m_figures.figures(); }
     const QList<ItemFailure>& failures() const { return m_failures; }
+    // How the last run went: its failures, skipped items and what converted items lack.
+    RunResult result() const { return {m_failures, m_skipped, m_notes}; }
     // The output files of items skipped because the user kept an existing file.
     const QStringList& skipped() const { return m_skipped; }
     // This run's intermediate file (temp.avi, or its own name while another run holds that).
@@ -62,7 +64,8 @@ public:
 
 signals:
     void progressChanged();
-    // An item ended: its output path, and for a failure the reason. A canceled item has none.
+    // An item ended: its output path, and for a failure the reason (for a converted item, what
+    // its output lacks that was asked for). A canceled item has none.
     void itemEnded(const QString& outputPath, ItemResult result, const QString& reason);
     void finished(TConversionDriver::Outcome outcome);
 
@@ -87,6 +90,7 @@ private:
     ConversionState m_state = ConversionState::Idle;
     ConversionJob m_job;
     QList<ItemFailure> m_failures;
+    QList<ItemNote> m_notes;
     QStringList m_skipped;
     QStringList m_outputs;
     TIntermediateFiles m_files;

@@ -21,6 +21,11 @@ QList<ConversionItem> ConversionItemsOf(const TTaskTree& tree) {
         item.encode.audioLanguageIndex = node->AudioLanguageIndex;
         item.encode.subtitleIndex = node->SubtitleIndex;
         item.encode.titleAspect = title->Aspect;
+        item.source = title->Source;
+        item.audioTracks = title->AudioTracks;
+        item.subtitles = title->Subtitles;
+        item.storedFrame = QSize(title->FrameSize.section(u':', 0, 0).toInt(),
+                                 title->FrameSize.section(u':', 1, 1).toInt());
         item.encode.titleLengthSeconds =
             title->CellEndSeconds >= 0 ? title->CellEndSeconds : title->OrigEndSeconds;
         const QModelIndex titleIndex = node->IsTitle ? index : index.parent();

@@ -97,8 +97,15 @@ QString TIntermediateFiles::subtitleBase() const {
 void TIntermediateFiles::remove() const {
     if (m_base.isEmpty()) // nothing claimed: the names may be another run's
         return;
-    for (const char* suffix : {".avi", ".idx", ".sub", ".m2v", ".chapters"})
+    for (const char* suffix : {".avi", ".m2v", ".chapters"})
         QFile::remove(subtitleBase() + QLatin1String(suffix));
+    const QString base = QFileInfo(subtitleBase()).fileName();
+    QDir folder(m_dir);
+    for (const QString& name :
+         folder.entryList({base + QStringLiteral("-a*.vob"), base + QStringLiteral("-s*.idx"),
+                           base + QStringLiteral("-s*.sub")},
+                          QDir::Files))
+        folder.remove(name);
     if (!m_pipeElsewhere.isEmpty())
         QFile::remove(m_pipeElsewhere);
 }

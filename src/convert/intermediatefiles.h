@@ -6,10 +6,11 @@
 
 class QLockFile;
 
-// A run's own intermediate files in the work folder: temp.avi, and temp.idx/temp.sub for a
-// subtitle. While another run (another window or command line on the same folder) holds
-// those names, this run takes temp-<process id>.* instead, so two runs never write into one
-// file. The claim is a lock file beside them that a run which died leaves stale, not held.
+// A run's own intermediate files in the work folder: temp.avi, and the title's sound tracks and
+// subtitles read from the disc beside it. While another run (another window or command line on the
+// same folder) holds those names, this run takes temp-<process id>.* instead, so two runs never
+// write into one file. The claim is a lock file beside them that a run which died leaves stale, not
+// held.
 class TIntermediateFiles {
 public:
     TIntermediateFiles();
@@ -17,8 +18,10 @@ public:
 
     // Claims names in `workDir`; nothing changes while the folder stays the same.
     void settle(const QString& workDir);
-    QString videoPath() const;    // ".../temp.avi"
-    QString subtitleBase() const; // ".../temp"; the encoder adds ".idx" and ".sub"
+    QString videoPath() const; // ".../temp.avi"
+    // ".../temp": the start of every name, the disc's streams read apart included
+    // ("temp-a129.vob", "temp-s32.idx").
+    QString subtitleBase() const;
     QString probePath() const;    // ".../temp.m2v": the pictures a probe copied out
     QString chaptersPath() const; // ".../temp.chapters": the output's chapter marks
     // Makes the video file a named pipe, for an encoder that writes what the transcoder reads

@@ -38,6 +38,7 @@ TItemConversion::TItemConversion(Run run, QObject* parent)
     connect(&m_run.runner, &IToolRunner::chunk, this, &TItemConversion::onChunk);
     connect(&m_run.runner, &IToolRunner::finished, this, &TItemConversion::onFinished);
     connect(&m_readBack, &TOutputReadBack::read, this, &TItemConversion::verified);
+    connect(&m_streamRead, &TItemStreamRead::done, this, &TItemConversion::streamsRead);
 }
 
 void TItemConversion::start(const ConversionJob& job, int index, const QString& outputPath) {
@@ -48,6 +49,10 @@ void TItemConversion::start(const ConversionJob& job, int index, const QString& 
     m_route = {};
     m_failure.reset();
     m_outputBefore = {};
+    m_plan = {};
+    m_read = {};
+    m_notes.clear();
+    m_finishPending = false;
     startDiscOpen();
 }
 
@@ -57,6 +62,7 @@ void TItemConversion::stop() {
         m_probe.stop(); // its end then ends the item
     if (m_phase == Phase::Verify)
         m_readBack.stop(); // likewise
+    m_streamRead.stop();   // its end ends the item where nothing else runs
 }
 
 void TItemConversion::removeHalfWritten() const {
@@ -71,6 +77,12 @@ TRunProgress::Passes TItemConversion::passes() const {
 }
 
 void TItemConversion::finish() {
+    if (m_reading) { // the reader writes into the work folder: it ends first
+        m_streamRead.stop();
+        m_phase = Phase::AwaitStreams;
+        m_finishPending = true;
+        return;
+    }
     m_run.runner.terminate(IToolRunner::Encoder); // a streaming encoder nobody reads any more
     m_run.files.endPipeWriting();
     m_phase = Phase::None;
@@ -107,27 +119,53 @@ void TItemConversion::probed(const EncodeRoute& route) {
     if (m_route.film || m_route.telecine) { // its frames are counted at the film's rate
         m_run.figures.recount(RoundHalfEven(item().durationSeconds * frameRate()));
     }
-    startSubtitleDump();
+    startStreamRead();
 }
 
-void TItemConversion::startSubtitleDump() {
+double TItemConversion::pictureStart() const {
+    return m_route.landed() ? m_route.landedAt : TimeTextToSeconds(item().encode.startText);
+}
+
+void TItemConversion::startStreamRead() {
     if (m_stopped) {
         finish();
         return;
     }
     const ConversionItem& item = this->item();
-    if (item.encode.subtitleIndex == 0) {
+    m_route.subtitleApart = true; // drawn or carried by the transcoder, in the disc's colours
+    m_plan = PlanStreams(*m_job, item, m_job->transcoderOptions.arguments());
+    m_notes << m_plan.notes;
+    if (!m_plan.reads()) {
         startEncode();
         return;
     }
-    m_run.files.remove();
-    m_phase = Phase::SubtitleDump;
-    m_encoderInterrupted = false;
-    m_run.figures.startEncoderRun();
-    const ToolCommand dump =
-        SubtitleDumpCommand(item.encode, m_job->discPath, m_run.files.subtitleBase());
-    if (!m_run.runner.start(IToolRunner::Encoder, m_run.values.encoderPath, dump.arguments()))
-        startEncode(); // the encoder is missing: the encode pass says so
+    m_reading = true;
+    const double start = TimeTextToSeconds(item.encode.startText);
+    m_streamRead.start(m_job->discPath, item, m_plan, start, start + item.durationSeconds,
+                       m_run.files.subtitleBase());
+    // A streaming transcoder starts with the encoder, and needs the streams by then.
+    if (m_job->encoderMemory.rawVideo)
+        m_phase = Phase::ReadStreams;
+    else
+        startEncode();
+}
+
+void TItemConversion::streamsRead(const TitleStreams& read) {
+    m_reading = false;
+    m_read = read;
+    if (m_finishPending) {
+        m_finishPending = false;
+        finish();
+        return;
+    }
+    if (m_phase != Phase::ReadStreams && m_phase != Phase::AwaitStreams)
+        return; // the encoder still works; the transcoder will find them
+    if (m_stopped)
+        finish();
+    else if (m_phase == Phase::ReadStreams)
+        startEncode();
+    else
+        startTranscode();
 }
 
 void TItemConversion::startEncode() {
@@ -136,13 +174,6 @@ void TItemConversion::startEncode() {
         return;
     }
     const ConversionItem& item = this->item();
-    if (m_phase == Phase::SubtitleDump) {
-        // The encoder may end with an error after writing a good file: the file decides.
-        QFile index(m_run.files.subtitleBase() + QStringLiteral(".idx"));
-        if (index.open(QIODevice::ReadOnly) && index.readAll().contains("timestamp:")) {
-            m_route.subtitleBase = m_run.files.subtitleBase();
-        }
-    }
     QFile::remove(m_run.files.videoPath()); // what the last item left must not pass for this one's
     const bool streamed = m_job->encoderMemory.rawVideo;
     if (QString error; streamed && !m_run.files.makePipe(&error)) {
@@ -186,14 +217,34 @@ void TItemConversion::startTranscode() {
     cut.soundLead = m_route.soundLead;
     AllowForOutputPriming(cut, options.arguments(), m_job->outputExtension,
                           m_job->encoderMemory.sampleRate);
+    StreamAssembly streams;
+    if (m_plan.reads()) {
+        if (!m_read.problem.isEmpty()) {
+            fail(QStringLiteral("the disc's sound tracks and subtitles could not be read: ") +
+                 m_read.problem);
+            finish();
+            return;
+        }
+        streams =
+            AssembleStreams(item, m_plan, m_read, m_job->encoderMemory, pictureStart(),
+                            pictureStart() + cut.skip, cut.length, m_run.files.subtitleBase());
+        if (!streams.error.isEmpty()) {
+            fail(streams.error);
+            finish();
+            return;
+        }
+        m_notes << streams.notes;
+    }
+    m_soundTracks = 1 + int(streams.streams.sounds.size());
+    m_subtitleTracks = int(streams.streams.subtitles.size());
     TranscodeMarks marks;
     if (QString error; !writeChapterMarks(options, cut, marks, &error)) {
         fail(QStringLiteral("the chapter marks could not be written: ") + error);
         finish();
         return;
     }
-    const ToolCommand command =
-        TranscodeCommand(m_run.files.videoPath(), options, m_outputPath, cut, marks);
+    const ToolCommand command = TranscodeCommand(m_run.files.videoPath(), options, m_outputPath,
+                                                 cut, marks, streams.streams);
     m_transcoderArguments = options.arguments();
     const QFileInfo before(m_outputPath);
     m_outputBefore = {before.exists(), before.size(),
@@ -242,10 +293,8 @@ void TItemConversion::onChunk(IToolRunner::Slot slot, const QString& text, int i
     if (m_phase == Phase::None)
         return;
     const double duration = item().durationSeconds;
-    if (m_phase == Phase::SubtitleDump && slot == IToolRunner::Encoder) {
-        m_run.figures.readerSaid(text); // only for the stall guard: it reads up to the span's end
-    } else if ((m_phase == Phase::Encode || m_phase == Phase::Stream) &&
-               slot == IToolRunner::Encoder && index >= 20) {
+    if ((m_phase == Phase::Encode || m_phase == Phase::Stream) && slot == IToolRunner::Encoder &&
+        index >= 20) {
         m_run.figures.encoderSaid(text, passes(), duration, frameRate());
         emit progressChanged();
     } else if ((m_phase == Phase::Transcode || m_phase == Phase::Stream) &&
@@ -259,14 +308,12 @@ void TItemConversion::onFinished(IToolRunner::Slot slot, int exitCode, bool cras
     switch (m_phase) {
     case Phase::Probe: // the probe hears its own runs
         return;
-    case Phase::DiscOpen: // the runs before the encode pass: each step heeds a cancel itself
-    case Phase::SubtitleDump:
-        if (slot != IToolRunner::Encoder)
-            return;
-        if (m_phase == Phase::DiscOpen)
+    case Phase::DiscOpen: // the run before the probe, which heeds a cancel itself
+        if (slot == IToolRunner::Encoder)
             startProbe();
-        else
-            startEncode();
+        return;
+    case Phase::ReadStreams:
+    case Phase::AwaitStreams:
         return;
     case Phase::Encode: {
         if (slot != IToolRunner::Encoder)
@@ -282,6 +329,10 @@ void TItemConversion::onFinished(IToolRunner::Slot slot, int exitCode, bool cras
         if (!failure.isEmpty()) {
             fail(failure, IToolRunner::Encoder);
             finish();
+            return;
+        }
+        if (m_reading) { // the transcoder needs the streams the disc is still giving
+            m_phase = Phase::AwaitStreams;
             return;
         }
         startTranscode();
@@ -347,6 +398,8 @@ void TItemConversion::startVerify() {
     OutputExpectation expected =
         ExpectationFor(m_transcoderArguments, item().durationSeconds, m_job->outputExtension);
     expected.chapters = m_markCount;
+    expected.soundTracks = expected.audio ? m_soundTracks : 0;
+    expected.subtitleTracks = m_subtitleTracks;
     if (!m_readBack.start(m_checkOutputs ? m_run.values.probePath() : QString(), m_outputPath,
                           expected))
         finish();
@@ -373,14 +426,12 @@ void TItemConversion::fail(const QString& reason) {
 
 void TItemConversion::checkEncoderStall(int limitMs) {
     // Only a position this pass has reached counts: the last item's may be far along already.
-    if ((m_phase != Phase::Encode && m_phase != Phase::Stream && m_phase != Phase::SubtitleDump) ||
-        m_encoderInterrupted || m_index < 0 || !m_run.runner.isRunning(IToolRunner::Encoder) ||
+    if ((m_phase != Phase::Encode && m_phase != Phase::Stream) || m_encoderInterrupted ||
+        m_index < 0 || !m_run.runner.isRunning(IToolRunner::Encoder) ||
         m_run.figures.encoderStillMs().value_or(0) < limitMs)
         return;
     const double duration = item().durationSeconds;
-    // The subtitle run reads from the title's start, so any stall there is at its end.
-    if (m_phase == Phase::SubtitleDump ||
-        m_run.figures.encoderPosition() >= duration - TitleEndMarginSeconds) {
+    if (m_run.figures.encoderPosition() >= duration - TitleEndMarginSeconds) {
         m_encoderInterrupted = true;
         m_run.runner.interrupt(IToolRunner::Encoder);
     }

@@ -4,6 +4,7 @@
 #include "convert/conversionjob.h"
 #include "convert/intermediatefiles.h"
 #include "convert/itemprobe.h"
+#include "convert/itemstreams.h"
 #include "convert/outputreadback.h"
 #include "convert/runprogress.h"
 #include "convert/toolrunning.h"
@@ -25,9 +26,10 @@ QString ReinstallMessage();
 double ItemFrameRate(const ConversionJob& job, int index, const EncodeRoute& route);
 
 // One item of a run, from the disc-open run to the read-back of its output: the probe, the
-// subtitle dump, the encode pass into the intermediate file, the transcode pass into the output
-// (with whole pictures both passes at once, the intermediate a pipe between them), each step
-// started when the last has ended. The run's driver starts it and hears how it ended.
+// encode pass into the intermediate file while the title's other sound tracks and subtitles
+// are read from the disc beside it, the transcode pass into the output (with whole pictures
+// both passes at once, the intermediate a pipe between them, the streams read before), each
+// step started when the last has ended. The run's driver starts it and hears how it ended.
 class TItemConversion : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ public:
     // Tells an encoder that has sat at its span's end for `limitMs` to finish.
     void checkEncoderStall(int limitMs);
     void setOutputCheck(bool on) { m_checkOutputs = on; }
+    // What the last item's output lacks that was asked for ("AVI holds only one sound track:
+    // the chosen one was kept").
+    const QStringList& notes() const { return m_notes; }
 
 signals:
     void progressChanged();
@@ -64,12 +69,27 @@ signals:
 
 private:
     // Stream: the encoder writes into a pipe that the transcoder reads, both running.
-    enum class Phase { None, DiscOpen, Probe, SubtitleDump, Encode, Transcode, Stream, Verify };
+    // ReadStreams: the title's other streams are read before a streaming encode;
+    // AwaitStreams: the encoder is done, and they are still being read.
+    enum class Phase {
+        None,
+        DiscOpen,
+        Probe,
+        ReadStreams,
+        Encode,
+        AwaitStreams,
+        Transcode,
+        Stream,
+        Verify
+    };
 
     void startDiscOpen();
     void startProbe();
     void probed(const EncodeRoute& route);
-    void startSubtitleDump();
+    // The title second at which the intermediate's picture begins.
+    double pictureStart() const;
+    void startStreamRead();
+    void streamsRead(const TitleStreams& read);
     void startEncode();
     void startTranscode();
     void streamWritten(int exitCode, bool crashed);
@@ -92,6 +112,12 @@ private:
 
     Run m_run;
     TItemProbe m_probe;
+    TItemStreamRead m_streamRead;
+    StreamPlan m_plan;
+    TitleStreams m_read;
+    bool m_reading = false;       // the streams are being read
+    bool m_finishPending = false; // the item ends once they are
+    QStringList m_notes;
     TOutputReadBack m_readBack; // the finished output
     const ConversionJob* m_job = nullptr;
     int m_index = -1;
@@ -109,4 +135,6 @@ private:
     bool m_checkOutputs = true;
     QStringList m_transcoderArguments;
     int m_markCount = -1; // the chapter marks the output is to hold; -1: none asked for
+    int m_soundTracks = 1;
+    int m_subtitleTracks = 0;
 };

@@ -37,13 +37,35 @@ ConversionJob BuildConversionJob(const ConversionJobSource& source, EncoderMemor
     job.overwrite = source.settings.overwrite ? OverwriteChoice::Overwrite
                     : source.settings.ask     ? OverwriteChoice::Ask
                                               : OverwriteChoice::Rename;
-    job.encoderOptionBlock =
-        EncoderOptionBlock(CurrentProfileOptions(source.profilePath, source.shownText), memory,
-                           source.settings.intermediate);
+    const QList<ProfileOption> options =
+        CurrentProfileOptions(source.profilePath, source.shownText);
+    job.encoderOptionBlock = EncoderOptionBlock(options, memory, source.settings.intermediate);
     job.encoderMemory = memory;
-    job.transcoderOptions = TranscoderOptions(
-        CurrentProfileOptions(source.profilePath, source.shownText), EncoderScales(memory));
+    job.transcoderOptions = TranscoderOptions(options, EncoderScales(memory));
+    job.audioTracks = source.audioTracks.value_or(AudioTracksOf(options));
+    job.subtitles = source.subtitles.value_or(SubtitlesOf(options));
     return job;
+}
+
+namespace {
+QString rowValue(const QList<ProfileOption>& options, const char* row) {
+    for (const ProfileOption& o : options)
+        if (o.section.compare(QLatin1String(row), Qt::CaseInsensitive) == 0)
+            return o.value.trimmed().toLower();
+    return {};
+}
+} // namespace
+
+AudioTracksChoice AudioTracksOf(const QList<ProfileOption>& options) {
+    return rowValue(options, AudioTracksRow) == u"all" ? AudioTracksChoice::All
+                                                       : AudioTracksChoice::Chosen;
+}
+
+SubtitlesChoice SubtitlesOf(const QList<ProfileOption>& options) {
+    const QString value = rowValue(options, SubtitlesRow);
+    return value == u"all"     ? SubtitlesChoice::AllTracks
+           : value == u"track" ? SubtitlesChoice::Track
+                               : SubtitlesChoice::BurnIn;
 }
 
 bool OutputFolderUsable(const QString& outputText) {

@@ -4,6 +4,8 @@
 #include "convert/profileoptions.h"
 #include "core/preferences.h"
 
+#include <optional>
+
 // Where a run takes its items, disc and settings from: the window's controls, or the options
 // of the headless mode.
 struct ConversionJobSource {
@@ -17,7 +19,18 @@ struct ConversionJobSource {
     GeneralPreferences settings;
     QString profilePath;
     ShownText shownText;
+    // Chosen for this run beside the profile (the command line's --all-audio, --subtitle-track
+    // and --all-subtitles); otherwise the profile's "Audio Tracks" and "Subtitles" rows say.
+    std::optional<AudioTracksChoice> audioTracks;
+    std::optional<SubtitlesChoice> subtitles;
 };
+
+// The profile rows that say which streams an output holds; they give the transcoder nothing.
+inline constexpr char AudioTracksRow[] = "Audio Tracks";
+inline constexpr char SubtitlesRow[] = "Subtitles";
+// What the rows' values ("all", "track") ask for; anything else, or no row, keeps the default.
+AudioTracksChoice AudioTracksOf(const QList<ProfileOption>& options);
+SubtitlesChoice SubtitlesOf(const QList<ProfileOption>& options);
 
 struct TDVDInformation;
 class TTaskTree;

@@ -90,8 +90,8 @@ OutputVerdict JudgeOutput(const QByteArray& probeJson, const OutputExpectation& 
     const auto check = [&](const QString& type, bool wanted) {
         if (!wanted)
             return;
-        double longest = -1;
-        bool found = false;
+        double longest = -1, shortest = -1;
+        int found = 0;
         for (const QJsonValue& v : root[QLatin1String("streams")].toArray()) {
             const QJsonObject s = v.toObject();
             if (s[QLatin1String("codec_type")].toString() != type)
@@ -99,26 +99,35 @@ OutputVerdict JudgeOutput(const QByteArray& probeJson, const OutputExpectation& 
             // A cover picture is no video stream.
             if (s[QLatin1String("disposition")].toObject()[QLatin1String("attached_pic")].toInt())
                 continue;
-            found = true;
+            ++found;
             double d = seconds(s[QLatin1String("duration")]);
             if (d < 0)
                 d = taggedSeconds(s);
             if (d < 0)
                 d = container;
             longest = std::max(longest, d);
+            shortest = found == 1 ? d : std::min(shortest, d);
             if (type == QLatin1String("video")) {
                 pictureFrames = seconds(s[QLatin1String("nb_frames")]);
                 pictureRate = rate(s[QLatin1String("avg_frame_rate")]);
             }
         }
         lengths[type == QLatin1String("video") ? 0 : 1] = longest;
+        const int streamsWanted =
+            type == QLatin1String("audio") ? std::max(1, expected.soundTracks) : 1;
         if (!found)
             problems << QStringLiteral("no %1 stream").arg(type);
-        else if (longest < 0)
+        else if (found < streamsWanted)
+            problems << QStringLiteral("%1 of %2 sound tracks").arg(found).arg(streamsWanted);
+        else if (longest < 0 || shortest < 0)
             problems << QStringLiteral("the length of the %1 is unknown").arg(type);
-        else if (std::abs(longest - expected.span) > DurationTolerance(expected.span))
+        else if (const double off =
+                     std::abs(longest - expected.span) > std::abs(shortest - expected.span)
+                         ? longest
+                         : shortest;
+                 std::abs(off - expected.span) > DurationTolerance(expected.span))
             problems << QStringLiteral("%1 lasts %2 s of %3 s")
-                            .arg(type, figure(longest), figure(expected.span));
+                            .arg(type, figure(off), figure(expected.span));
     };
     check(QStringLiteral("video"), expected.video);
     check(QStringLiteral("audio"), expected.audio);
@@ -135,6 +144,16 @@ OutputVerdict JudgeOutput(const QByteArray& probeJson, const OutputExpectation& 
                         .arg(qint64(pictureFrames))
                         .arg(qRound64(expected.span * pictureRate))
                         .arg(figure(expected.span), QString::number(pictureRate, 'f', 3));
+    if (expected.subtitleTracks > 0) {
+        int subtitles = 0;
+        for (const QJsonValue& v : root[QLatin1String("streams")].toArray())
+            subtitles +=
+                v.toObject()[QLatin1String("codec_type")].toString() == QLatin1String("subtitle");
+        if (subtitles != expected.subtitleTracks)
+            problems << QStringLiteral("%1 of %2 subtitle tracks")
+                            .arg(subtitles)
+                            .arg(expected.subtitleTracks);
+    }
     if (const qsizetype marks = root[QLatin1String("chapters")].toArray().size();
         expected.chapters >= 0 && marks != expected.chapters)
         problems << QStringLiteral("%1 of %2 chapter marks").arg(marks).arg(expected.chapters);

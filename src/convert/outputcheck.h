@@ -11,6 +11,9 @@ struct OutputExpectation {
     bool audio = true;
     double span = 0;   // seconds
     int chapters = -1; // the chapter marks it holds; -1: not looked at
+    // The sound tracks it holds, each lasting the span; the subtitle tracks.
+    int soundTracks = 1;
+    int subtitleTracks = 0;
 };
 
 struct OutputVerdict {

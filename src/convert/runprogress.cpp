@@ -60,13 +60,6 @@ void TRunProgress::transcoderSaid(const QString& text, Passes passes, double dur
     showPasses(passes, duration, frameRate);
 }
 
-void TRunProgress::readerSaid(const QString& text) {
-    if (ParseDecimal(EncoderPositionText(text, QString()))) {
-        m_positionThisRun = true;
-        m_positionMovedAt = m_clock.nowMs();
-    }
-}
-
 void TRunProgress::transcodeBegins() {
     m_transcoderTime = 0;
     m_timeText.clear();

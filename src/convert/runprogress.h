@@ -45,8 +45,6 @@ public:
     // The encoder's chunk past its header, and the transcoder's; the figures follow `passes`.
     void encoderSaid(const QString& text, Passes passes, double duration, double frameRate);
     void transcoderSaid(const QString& text, Passes passes, double duration, double frameRate);
-    // A chunk of a run that reads without converting: only that it moves counts.
-    void readerSaid(const QString& text);
     void transcodeBegins();
     void itemDone();
     void tick(); // one second more

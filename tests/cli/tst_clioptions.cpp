@@ -46,6 +46,10 @@ void TestCliOptions::goodArguments_data() {
         << convert << "/d json=0 w=/w Video Size=640x360;Note=a=b";
     QTest::newRow("high intermediate")
         << QStringList{"--convert", "/d", "--intermediate", "high"} << convert << "/d json=0 i=1";
+    QTest::newRow("streams") << QStringList{"--convert", "/d", "--all-audio", "--all-subtitles"}
+                             << convert << "/d json=0 streams=101";
+    QTest::newRow("subtitle track")
+        << QStringList{"--convert", "/d", "--subtitle-track"} << convert << "/d json=0 streams=010";
 }
 
 void TestCliOptions::goodArguments() {
@@ -86,6 +90,8 @@ void TestCliOptions::goodArguments() {
         sets << row + "=" + value;
     if (!sets.isEmpty())
         parts << sets.join(';');
+    if (o.allAudio || o.subtitleTrack || o.allSubtitles)
+        parts << QString("streams=%1%2%3").arg(o.allAudio).arg(o.subtitleTrack).arg(o.allSubtitles);
     QCOMPARE(parts.join(' '), summary);
 }
 
@@ -136,6 +142,8 @@ void TestCliOptions::badArguments_data() {
     QTest::newRow("profiles with a disc") << QStringList{"--profiles", "/d"} << "takes no disc";
     QTest::newRow("convert option with list")
         << QStringList{"--list", "/d", "--titles", "1"} << "belongs to --convert";
+    QTest::newRow("convert flag with list")
+        << QStringList{"--list", "/d", "--all-audio"} << "--all-audio belongs to --convert";
 }
 
 void TestCliOptions::badArguments() {

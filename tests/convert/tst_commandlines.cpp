@@ -274,30 +274,28 @@ private slots:
     void routes_data() {
         QTest::addColumn<double>("seekTo");
         QTest::addColumn<double>("landedAt");
-        QTest::addColumn<QString>("subtitleBase");
+        QTest::addColumn<bool>("subtitleApart");
         QTest::addColumn<QString>("pieces");
         // Span 00:01:00 to 00:01:10, subtitle 1.
-        QTest::newRow("as written") << -1.0 << -1.0 << ""
-                                    << " -ss 60.000 -endpos 10.000 ";
-        QTest::newRow("sent early, landed") << 58.5 << 58.98 << ""
-                                            << " -ss 58.500 -endpos 11.020 ";
-        QTest::newRow("subtitle taken out") << 58.5 << 59.0 << "/w d/temp"
-                                            << " -vobsub /w d/temp -vobsubid 0 -o";
+        QTest::newRow("as written") << -1.0 << -1.0 << false << " -ss 60.000 -endpos 10.000 ";
+        QTest::newRow("sent early, landed")
+            << 58.5 << 58.98 << false << " -ss 58.500 -endpos 11.020 ";
+        QTest::newRow("subtitle read apart, drawn by the transcoder")
+            << 58.5 << 59.0 << true << " -nosub -o";
     }
     void routes() {
         QFETCH(double, seekTo);
         QFETCH(double, landedAt);
-        QFETCH(QString, subtitleBase);
+        QFETCH(bool, subtitleApart);
         QFETCH(QString, pieces);
         EncoderMemory memory;
         EncodeItem i = item(1, "00:01:00", "00:01:10");
-        ToolCommand c = EncodePassCommand(i, "/d", EncoderOptionBlock({}, memory), memory,
-                                          {seekTo, landedAt, subtitleBase});
+        EncodeRoute route{seekTo, landedAt};
+        route.subtitleApart = subtitleApart;
+        ToolCommand c = EncodePassCommand(i, "/d", EncoderOptionBlock({}, memory), memory, route);
         c.add(EncoderOutputOption("/w/"));
         QVERIFY2(c.text().contains(pieces), qPrintable(c.text()));
-        QCOMPARE(c.text().contains(" -sid 0 "), subtitleBase.isEmpty());
-        if (!subtitleBase.isEmpty())
-            QVERIFY(c.arguments().contains(subtitleBase)); // one argument, blanks and all
+        QCOMPARE(c.text().contains(" -sid 0 "), !subtitleApart);
     }
 
     void seekLanding_data() {

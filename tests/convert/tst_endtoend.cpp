@@ -278,7 +278,6 @@ private slots:
         QVERIFY2(qAbs(CountVideoFrames(output) - frames) <= 1,
                  qPrintable(QString("%1 of %2").arg(CountVideoFrames(output)).arg(frames)));
         // The picture itself shows at 16:9, whatever the frame around it.
-        const SeenFrame first = LookAtFrame(output, 0);
         const SeenFrame middle = LookAtFrame(output, span / 2);
         const double shape = middle.pictureWidth * video->sampleAspect / middle.pictureHeight;
         QVERIFY2(qAbs(shape / (16.0 / 9) - 1) < 0.01,
@@ -288,11 +287,15 @@ private slots:
                                 .arg(middle.width)
                                 .arg(middle.height)
                                 .arg(video->sampleAspect)));
-        // The subtitle showing at the item's start (from 1 s on) is there from its first frame.
-        QVERIFY2((first.whiteBelow > 8) == (subtitle != 0 && node.StartSeconds >= 1),
-                 qPrintable(QString::number(first.whiteBelow)));
-        QVERIFY2((middle.whiteBelow > 8) == (subtitle != 0),
-                 qPrintable(QString::number(middle.whiteBelow)));
+        // The subtitle showing at the item's start (from 1 s on) is there from its first frame,
+        // in the disc's own colour (title 1's yellow, title 2's white).
+        const quint32 colour = title == 1 ? 0xFFFF00 : 0xFFFFFF;
+        const int atFirst = SubtitleLetters(output, 0, vob, firstFrame, colour);
+        const int atMiddle =
+            SubtitleLetters(output, span / 2, vob, firstFrame + qRound(span / 2 * rate), colour);
+        QVERIFY2((atFirst > 8) == (subtitle != 0 && node.StartSeconds >= 1),
+                 qPrintable(QString::number(atFirst)));
+        QVERIFY2((atMiddle > 8) == (subtitle != 0), qPrintable(QString::number(atMiddle)));
     }
 
     // An untrimmed chapter is its own cells, first frame to last, in real seconds: its first

@@ -12,15 +12,13 @@
 #include <functional>
 
 // The runs a conversion makes of its two tools, told apart by their arguments.
-enum class ToolRole { Open, Probe, SubtitleDump, Encode, Transcode };
+enum class ToolRole { Open, Probe, Encode, Transcode };
 
 inline ToolRole RoleOf(const QStringList& arguments, IToolRunner::Slot slot) {
     if (slot == IToolRunner::Transcoder)
         return ToolRole::Transcode;
     if (arguments.contains("-msglevel"))
         return ToolRole::Probe;
-    if (arguments.contains("-vobsubout"))
-        return ToolRole::SubtitleDump;
     // The disc-open run names no codec: it only opens the title.
     return arguments.contains("-ovc") ? ToolRole::Encode : ToolRole::Open;
 }

@@ -129,6 +129,8 @@ SeenFrame LookAtFrame(const QString& path, double at) {
         ++left;
     while (right > left && darkColumn(right))
         --right;
+    f.pictureLeft = left;
+    f.pictureTop = top;
     f.pictureWidth = right - left + 1;
     f.pictureHeight = bottom - top + 1;
     // The test pictures hold no white: near-white pixels are a drawn subtitle's letters.
@@ -136,6 +138,36 @@ SeenFrame LookAtFrame(const QString& path, double at) {
         for (int x = 0; x < f.width; ++x)
             f.whiteBelow += pixel(x, y, 0) >= 200 && pixel(x, y, 1) >= 200 && pixel(x, y, 2) >= 200;
     return f;
+}
+
+int SubtitleLetters(const QString& path, double at, const QString& source, int sourceFrame,
+                    quint32 colour) {
+    const SeenFrame seen = LookAtFrame(path, at);
+    const int w = seen.pictureWidth, h = seen.pictureHeight;
+    if (w <= 0 || h <= 0)
+        return 0;
+    const QString size = QString("%1:%2").arg(w).arg(h);
+    const QByteArray output = runTool(
+        "ffmpeg", {"-v", "error", "-ss", QString::number(at), "-i", path, "-frames:v", "1", "-vf",
+                   QString("crop=%1:%2:%3").arg(size).arg(seen.pictureLeft).arg(seen.pictureTop),
+                   "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    const QByteArray disc = runTool(
+        "ffmpeg", {"-v", "error", "-i", source, "-vf",
+                   QString("select=eq(n\\,%1),scale=%2").arg(sourceFrame).arg(size), "-vsync", "0",
+                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    const qsizetype bytes = qsizetype(w) * h * 3;
+    if (output.size() < bytes || disc.size() < bytes)
+        return 0;
+    const auto near = [](int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; };
+    int letters = 0;
+    for (qsizetype i = qsizetype(w) * (h / 2) * 3; i + 2 < bytes; i += 3) {
+        const int r = quint8(output[i]), g = quint8(output[i + 1]), b = quint8(output[i + 2]);
+        const bool drawn = !near(r, quint8(disc[i]), 60) || !near(g, quint8(disc[i + 1]), 60) ||
+                           !near(b, quint8(disc[i + 2]), 60);
+        letters += drawn && near(r, int(colour >> 16 & 0xFF), 50) &&
+                   near(g, int(colour >> 8 & 0xFF), 50) && near(b, int(colour & 0xFF), 50);
+    }
+    return letters;
 }
 
 int MatchingSourceFrame(const QString& path, const QString& source, int from, int to) {
@@ -224,7 +256,7 @@ QList<double> eventStarts(const QList<double>& times) {
 }
 } // namespace
 
-QList<double> SoundOffsetsMs(const QString& path, double from, double length) {
+QList<double> SoundOffsetsMs(const QString& path, double from, double length, int audioStream) {
     // Both streams through one run: apart, each would be timed from its own first moment, and
     // a sound that starts later than its picture would not show. Trimmed in the filters: an
     // MPEG-PS file's seek misses by far.
@@ -234,8 +266,9 @@ QList<double> SoundOffsetsMs(const QString& path, double from, double length) {
               {"-nostats", "-i", path, "-filter_complex",
                "[0:v:0]" + window +
                    "crop=iw/16:ih/16:0:0,signalstats,metadata=print:key=lavfi.signalstats.YAVG:"
-                   "file=-[v];[0:a:0]a" +
-                   window + "bandpass=f=1760:width_type=h:w=200,silencedetect=n=-30dB:d=0.2[a]",
+                   "file=-[v];[0:a:" +
+                   QString::number(audioStream) + "]a" + window +
+                   "bandpass=f=1760:width_type=h:w=200,silencedetect=n=-30dB:d=0.2[a]",
                "-map", "[v]", "-map", "[a]", "-f", "null", "-"});
     run.waitForFinished(600000);
     QList<double> bright;
@@ -265,8 +298,9 @@ QList<double> SoundOffsetsMs(const QString& path, double from, double length) {
     return offsets;
 }
 
-std::optional<double> SoundOffsetMs(const QString& path, double from, double length) {
-    const QList<double> offsets = SoundOffsetsMs(path, from, length);
+std::optional<double> SoundOffsetMs(const QString& path, double from, double length,
+                                    int audioStream) {
+    const QList<double> offsets = SoundOffsetsMs(path, from, length, audioStream);
     if (offsets.size() < 3)
         return std::nullopt;
     return std::accumulate(offsets.begin(), offsets.end(), 0.0) / offsets.size();

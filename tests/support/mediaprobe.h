@@ -46,11 +46,18 @@ double EstimatePitch(const QString& path, double from, double length, int audioS
 struct SeenFrame {
     int width = 0; // the frame's
     int height = 0;
-    int pictureWidth = 0; // without bars
+    int pictureLeft = 0; // the picture without bars
+    int pictureTop = 0;
+    int pictureWidth = 0;
     int pictureHeight = 0;
     int whiteBelow = 0;
 };
 SeenFrame LookAtFrame(const QString& path, double at);
+// How many pixels of the lower half of the picture at `at` a subtitle drew in `colour` (RGB):
+// those that differ from frame `sourceFrame` of `source` (a disc's VOB, whose subtitles a
+// decoder does not draw), scaled to the picture, and lie near that colour.
+int SubtitleLetters(const QString& path, double at, const QString& source, int sourceFrame,
+                    quint32 colour);
 // Which of the frames `from` to `to` of `source` the first frame of `path` shows (the best
 // SSIM over the picture within its bars, the source scaled to it); -1 when none is alike
 // (SSIM below 0.9).
@@ -80,6 +87,9 @@ FieldCounts JudgeFields(const QString& path);
 // The mean time, in ms, from each white flash in the picture's top left corner to the beep
 // (1760 Hz) nearest it, between `from` and `from + length` seconds: positive when the sound is
 // late. Nothing with fewer than three pairs.
-std::optional<double> SoundOffsetMs(const QString& path, double from = 0, double length = 1e6);
+// `audioStream` counts the file's sound tracks from 0.
+std::optional<double> SoundOffsetMs(const QString& path, double from = 0, double length = 1e6,
+                                    int audioStream = 0);
 // The same for each flash in turn.
-QList<double> SoundOffsetsMs(const QString& path, double from = 0, double length = 1e6);
+QList<double> SoundOffsetsMs(const QString& path, double from = 0, double length = 1e6,
+                             int audioStream = 0);
