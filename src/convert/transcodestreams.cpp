@@ -106,7 +106,8 @@ ToolCommand WithStreams(const ToolCommand& options, const TranscodeStreams& stre
         const auto tag = [&c](qsizetype k, const QString& language, const QString& title) {
             c.add(QStringLiteral("-metadata:s:a:%1").arg(k))
                 .add(QStringLiteral("language=") + language);
-            c.add(QStringLiteral("-metadata:s:a:%1").arg(k)).add(QStringLiteral("title=") + title);
+            c.add(QStringLiteral("-metadata:s:a:%1").arg(k))
+                .addQuoted(QStringLiteral("title=") + title);
             c.add(QStringLiteral("-disposition:a:%1").arg(k))
                 .add(k == 0 ? QStringLiteral("default") : QStringLiteral("0"));
         };

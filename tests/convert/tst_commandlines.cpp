@@ -1,5 +1,6 @@
 #include "convert/chaptermarks.h"
 #include "convert/commandlines.h"
+#include "convert/itemstreams.h"
 #include "convert/picturescan.h"
 #include "convert/profileoptions.h"
 #include "convert/subtitlefiles.h"
@@ -447,6 +448,132 @@ private slots:
                      .text(),
                  " -y -i \"/w/temp.avi\" -f ffmetadata -i \"/w/temp.chapters\" -ss 0.480 -t 5.000" +
                      text + " -map_chapters 1 -force_key_frames 0.000,2.002 \"/o.mp4\"");
+    }
+
+    // The disc's other streams beside the intermediate's: each sound track from its own input,
+    // timed and tagged, the profile's sound filter on every track; subtitles as tracks; a
+    // drawn subtitle in the graph after the profile's own video filter, on the picture's place.
+    void streams_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("sound"); // one more track
+        QTest::addColumn<bool>("track"); // a subtitle track
+        QTest::addColumn<bool>("drawn"); // a subtitle drawn in
+        QTest::addColumn<QString>("text");
+        const QString sound = " -map 0:a? -map 2:a -metadata:s:a:0 language=eng -metadata:s:a:0 "
+                              "\"title=English AC3 5.1\" -disposition:a:0 default "
+                              "-metadata:s:a:1 language=fre -metadata:s:a:1 "
+                              "\"title=French AC3 2.0\" -disposition:a:1 0";
+        QTest::newRow("a sound track, the profile's filter on both")
+            << QStringList{"-af", "volume=2"} << true << false << false
+            << " -filter:a:0 atrim=start=0.0200,asetpts=PTS-STARTPTS,volume=2 -filter:a:1 "
+               "volume=2 -map 0:v?" +
+                   sound;
+        QTest::newRow("a subtitle track, shown")
+            << QStringList{} << false << true << false
+            << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a? -map 2:s "
+               "-metadata:s:s:0 language=eng -disposition:s:0 default -c:s copy";
+        QTest::newRow("drawn after the profile's deinterlacing")
+            << QStringList{"-vf", "yadif"} << false << false << true
+            << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS -filter_complex "
+               "[0:v]yadif[p];[2:s]scale=640:360[s];[p][s]overlay=0:60[v] -map [v] -map 0:a?";
+        QTest::newRow("no sound: no other track, the subtitle still drawn")
+            << QStringList{"-an"} << true << false << true
+            << " -an -filter_complex [3:s]scale=640:360[s];[0:v][s]overlay=0:60[v] -map [v] "
+               "-map 0:a?";
+        QTest::newRow("no picture: nothing to draw on")
+            << QStringList{"-vn"} << false << false << true
+            << " -vn -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a?";
+    }
+    void streams() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, sound);
+        QFETCH(bool, track);
+        QFETCH(bool, drawn);
+        QFETCH(QString, text);
+        ToolCommand o;
+        for (const QString& a : options)
+            o.add(a);
+        TranscodeStreams s;
+        s.language = "eng";
+        s.title = "English AC3 5.1";
+        if (sound)
+            s.sounds << ExtraSound{"/w/temp-a129.vob", -0.005, "fre", "French AC3 2.0"};
+        if (track)
+            s.subtitles << SubtitleTrack{"/w/temp-s32.idx", "eng"};
+        s.firstSubtitleShown = track;
+        if (drawn)
+            s.drawing = SubtitleDrawing{"/w/temp-s33.idx", {640, 360}, {0, 60}};
+        QCOMPARE(WithStreams(o, s, 2, 0.02).text(), text);
+        // The inputs come after the intermediate and the chapter marks, the sounds first.
+        QCOMPARE(StreamInputs(s).text(),
+                 QString(sound ? " -itsoffset -0.0050 -i \"/w/temp-a129.vob\"" : "") +
+                     (track ? " -i \"/w/temp-s32.idx\"" : "") +
+                     (drawn ? " -i \"/w/temp-s33.idx\"" : ""));
+    }
+
+    // Which streams an output takes: what the run asks, what the item chose (sound track 1 of
+    // three, subtitle 2 of two) and what the type holds.
+    void streamPlan_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("sounds");    // AudioTracksChoice
+        QTest::addColumn<int>("subtitles"); // SubtitlesChoice
+        QTest::addColumn<int>("chosen");    // subtitle, from 1; 0: none
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("plan"); // "sounds/subtitles/drawn/notes"
+        const int all = int(AudioTracksChoice::All), chosen = int(AudioTracksChoice::Chosen);
+        const int burn = int(SubtitlesChoice::BurnIn), track = int(SubtitlesChoice::Track),
+                  tracks = int(SubtitlesChoice::AllTracks);
+        QTest::newRow("Matroska, everything")
+            << ".mkv" << all << tracks << 2 << QStringList{} << "1,2/1,0/-1/0";
+        QTest::newRow("all subtitles, none chosen: none shown")
+            << ".mkv" << chosen << tracks << 0 << QStringList{} << "/0,1/-1/0";
+        QTest::newRow("the default: the chosen subtitle drawn")
+            << ".mp4" << chosen << burn << 1 << QStringList{} << "//0/0";
+        QTest::newRow("no subtitle chosen")
+            << ".mp4" << chosen << track << 0 << QStringList{} << "//-1/0";
+        QTest::newRow("WebM keeps tracks but draws subtitles")
+            << ".webm" << all << track << 2 << QStringList{} << "1,2//1/1";
+        QTest::newRow("AVI keeps the chosen track")
+            << ".avi" << all << burn << 1 << QStringList{} << "//0/1";
+        QTest::newRow("sound only: no subtitle at all")
+            << ".mp3" << all << tracks << 1 << QStringList{} << "//-1/1";
+        QTest::newRow("no sound asked")
+            << ".mkv" << all << track << 1 << QStringList{"-an"} << "/0/-1/0";
+        QTest::newRow("no picture: nothing drawn")
+            << ".mp4" << chosen << burn << 1 << QStringList{"-vn"} << "//-1/0";
+    }
+    void streamPlan() {
+        QFETCH(QString, type);
+        QFETCH(int, sounds);
+        QFETCH(int, subtitles);
+        QFETCH(int, chosen);
+        QFETCH(QStringList, options);
+        QFETCH(QString, plan);
+        ConversionJob job;
+        job.outputExtension = type;
+        job.audioTracks = AudioTracksChoice(sounds);
+        job.subtitles = SubtitlesChoice(subtitles);
+        ConversionItem item;
+        item.encode.audioStreamIds = {128, 129, 130};
+        item.encode.subtitleIndex = chosen;
+        item.source.SubtitleStreamIds = {32, 33};
+        const StreamPlan p = PlanStreams(job, item, options);
+        const auto list = [](const QList<int>& l) {
+            QStringList t;
+            for (int n : l)
+                t << QString::number(n);
+            return t.join(',');
+        };
+        QCOMPARE(QString("%1/%2/%3/%4")
+                     .arg(list(p.sounds), list(p.subtitles))
+                     .arg(p.drawn)
+                     .arg(p.notes.size()),
+                 plan);
+        QCOMPARE(p.firstSubtitleShown, chosen > 0 && !p.subtitles.isEmpty());
+        // ISO 639-2 as Matroska takes it, and track titles by their channels.
+        QCOMPARE(LanguageTag("fr") + LanguageTag("de") + LanguageTag("") + LanguageTag("zz"),
+                 QString("fregerundund"));
+        QCOMPARE(SoundTrackTitle("English AC3 6ch", 6), QString("English AC3 5.1"));
     }
 
     // The disc's chapters an output marks: title seconds in, output seconds out, on the frames.

@@ -1,10 +1,13 @@
 #include "convert/conversiondriver.h"
+#include "convert/conversionitems.h"
 #include "core/programvalues.h"
 #include "core/timetext.h"
 #include "support/fakes.h"
 #include "support/faketoolrunner.h"
 #include "support/testclock.h"
 #include "support/testfiles.h"
+
+#include "realconversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,6 +308,76 @@ private slots:
         // Only a converted item leaves an output; the others leave no half-written one.
         QCOMPARE(QFile::exists(m_out->filePath("Title01.mp4")), broken.isEmpty());
         QCOMPARE(transcoderRuns().size(), 1);
+    }
+
+    // The title's other tracks and its subtitle are read from the disc while the encoder works
+    // (before it, when the pictures are streamed) and reach the transcoder as files of their
+    // own; a stop or an unreadable disc ends the item cleanly, and nothing of them stays in the
+    // work folder.
+    void streamsReadBesideTheEncoder_data() {
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("stop");      // while the encoder runs
+        QTest::addColumn<QString>("reason"); // empty: converted
+        QTest::newRow("converted") << false << true << false << "";
+        QTest::newRow("converted, streamed") << true << true << false << "";
+        QTest::newRow("stopped") << false << true << true << "";
+        QTest::newRow("the disc's VOBs unreadable")
+            << false << false << false << "the disc's sound tracks and subtitles could not be read";
+    }
+    void streamsReadBesideTheEncoder() {
+        QFETCH(bool, streamed);
+        QFETCH(bool, readable);
+        QFETCH(bool, stop);
+        QFETCH(QString, reason);
+        const QString disc = qEnvironmentVariable("RIPVALE_SAMPLE_DVD");
+        if (!QDir(disc + "/VIDEO_TS").exists())
+            QSKIP("The sample disc has not been made (build the sample_dvd target).");
+        OpenedDisc opened(disc);
+        opened.tree.writeChoice(opened.only(1, 0), TTaskTree::Choice::Subtitle, 1);
+        ConversionJob j = job(ConversionItemsOf(opened.tree));
+        j.discPath = readable ? ToolDiscPath(opened.info) : m_out->path() + "/none/";
+        j.outputExtension = ".mkv";
+        j.audioTracks = AudioTracksChoice::All;
+        j.subtitles = SubtitlesChoice::Track;
+        if (streamed)
+            j.encoderOptionBlock = EncoderOptionBlock({}, j.encoderMemory, Prefs::IntermediateHigh);
+        play(ToolRole::Encode, stop || streamed ? hangs({}, streamed ? -1 : 10) : writes(10));
+        play(ToolRole::Transcode, writes(20));
+        QStringList missing; // what the transcoder is given that is not there when it starts
+        m_runner->onStart = [&](const FakeToolRunner::Start& s) {
+            if (RoleOf(s.arguments, s.slot) == ToolRole::Transcode)
+                for (const QString& a : s.arguments)
+                    if ((a.endsWith(".vob") || a.endsWith(".idx")) && !QFile::exists(a))
+                        missing << a;
+            m_runner->perform(s);
+        };
+        QSignalSpy done(m_driver.get(), &TConversionDriver::finished);
+        m_driver->run(j);
+        if (stop) {
+            QTRY_VERIFY(m_runner->isRunning(IToolRunner::Encoder) && !encodePasses().isEmpty());
+            m_driver->stop();
+        }
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<TConversionDriver::Outcome>(),
+                 stop ? TConversionDriver::Outcome::Cancelled
+                      : TConversionDriver::Outcome::Completed);
+        QCOMPARE(m_driver->failures().size(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty())
+            QVERIFY2(m_driver->failures()[0].reason.startsWith(reason),
+                     qPrintable(m_driver->failures()[0].reason));
+        QCOMPARE(missing, QStringList());
+        if (reason.isEmpty() && !stop) {
+            // The German track beside the chosen English one, and the English subtitle (after
+            // the chapter marks, input 1).
+            const QString transcode = transcoderRuns().last().join(' ');
+            QVERIFY2(transcode.contains("-a129.vob") && transcode.contains("-s32.idx") &&
+                         transcode.contains("-map 2:a") && transcode.contains("-map 3:s") &&
+                         transcode.contains("language=ger"),
+                     qPrintable(transcode));
+            QVERIFY(encodePasses().last().contains("-nosub"));
+        }
+        QCOMPARE(QDir(m_work->path()).entryList({"temp*"}, QDir::Files), QStringList());
     }
 
     void existingOutput_data() {

@@ -149,7 +149,7 @@ public:
         }
     }
 
-private:
+    // Plays a run as its role's play says (what a start does without onStart).
     void perform(const Start& start) {
         QList<ToolPlay>& queue = plays[RoleOf(start.arguments, start.slot)];
         const ToolPlay p = queue.isEmpty()    ? ToolPlay()
@@ -170,6 +170,8 @@ private:
         if (!p.hang)
             end(start.slot, p.exitCode, p.crash);
     }
+
+private:
     void endSoon(Slot slot, int code, bool crashed) {
         const int run = ++m_runs[slot];
         QMetaObject::invokeMethod(
