@@ -36,8 +36,8 @@ QString RealConversions::firstProfile(const QString& type) const {
 
 QList<ItemFailure> RealConversions::convert(const QString& profilePath, const TTaskTree& tree,
                                             const TDVDInformation& info,
-                                            const QHash<QString, QString>& shown,
-                                            int intermediate) const {
+                                            const QHash<QString, QString>& shown, int intermediate,
+                                            const RunStreams& streams) const {
     const ProgramValues values = ProgramValues::forProgramDir(m_programDir);
     const QString extension = u'.' + StandardIni(profilePath).readString("Main", "Type", "mp4");
     TToolRunner runner;
@@ -53,10 +53,14 @@ QList<ItemFailure> RealConversions::convert(const QString& profilePath, const TT
     source.shownText = [defaults, shown](ParameterGroup g, const QString& key) {
         return shown.contains(key) ? std::optional<QString>(shown[key]) : defaults(g, key);
     };
+    source.audioTracks = streams.audioTracks;
+    source.subtitles = streams.subtitles;
     EncoderMemory memory;
     QSignalSpy done(&driver, &TConversionDriver::finished);
     driver.run(BuildConversionJob(source, memory));
     if (!done.wait(180000))
         return {{"", "the run did not end", ""}};
+    if (streams.notes)
+        *streams.notes = driver.result().notes;
     return driver.failures();
 }

@@ -17,6 +17,14 @@ struct OpenedDisc {
     QModelIndex only(int title, int chapter);
 };
 
+// The streams a run takes beside the profile's rows, as the command line asks for them, and
+// where its notes go.
+struct RunStreams {
+    std::optional<AudioTracksChoice> audioTracks;
+    std::optional<SubtitlesChoice> subtitles;
+    QList<ItemNote>* notes = nullptr;
+};
+
 // Conversions with the real encoder and transcoder of the program folder, into a temporary
 // output folder.
 class RealConversions {
@@ -33,8 +41,8 @@ public:
     // given; returns the run's failures.
     QList<ItemFailure> convert(const QString& profilePath, const TTaskTree& tree,
                                const TDVDInformation& info,
-                               const QHash<QString, QString>& shown = {},
-                               int intermediate = 0) const;
+                               const QHash<QString, QString>& shown = {}, int intermediate = 0,
+                               const RunStreams& streams = {}) const;
 
 private:
     QString m_programDir;

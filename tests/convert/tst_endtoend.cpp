@@ -298,6 +298,128 @@ private slots:
         QVERIFY2((atMiddle > 8) == (subtitle != 0), qPrintable(QString::number(atMiddle)));
     }
 
+    // Every sound track and subtitle as the user picks them, on the check disc (title 1: English
+    // 440 Hz, English 550 Hz 30 ms early, French 660 Hz 45 ms late; English subtitle in yellow
+    // from 1 s, French in white from 3 s to 8 s; title 2: English 330 Hz, English 880 Hz 25 ms
+    // late, an English subtitle from 1 s): each track tagged, in the disc's order after the
+    // chosen one, as long as the span, its own tone, as far from the picture as on the disc;
+    // subtitle tracks tagged, the chosen one first and shown, each picture at its time (one
+    // showing at a chapter's start from its first moment); what a type cannot hold drawn in or
+    // left out, and said.
+    void everyTrackAndSubtitle_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("intermediate");
+        QTest::addColumn<int>("subtitles");       // SubtitlesChoice
+        QTest::addColumn<int>("chosen");          // subtitle, from 1
+        QTest::addColumn<QStringList>("sounds");  // languages, in order
+        QTest::addColumn<QList<double>>("tones"); // the same tracks' tones
+        QTest::addColumn<QStringList>("tracks");  // subtitle tracks' languages
+        QTest::addColumn<QList<double>>("shown"); // their first pictures, after the picture's
+        QTest::addColumn<int>("drawn");           // colour drawn in; -1: none
+        QTest::addColumn<int>("notes");
+        const int track = int(SubtitlesChoice::Track), all = int(SubtitlesChoice::AllTracks);
+        const QStringList ntsc{"eng", "eng", "fre"};
+        const QList<double> ntscTones{440, 550, 660};
+        QTest::newRow("Matroska, every track and subtitle, NTSC title")
+            << "mkv" << 1 << 0 << 0 << all << 1 << ntsc << ntscTones << QStringList{"eng", "fre"}
+            << QList<double>{1, 3} << -1 << 0;
+        QTest::newRow("Matroska, chapter 2 streamed, the French subtitle first")
+            << "mkv" << 1 << 2 << 1 << all << 2 << ntsc << ntscTones << QStringList{"fre", "eng"}
+            << QList<double>{0, 0} << -1 << 0;
+        QTest::newRow("MP4, PAL title, the subtitle as a track")
+            << "mp4" << 2 << 0 << 0 << track << 1 << QStringList{"eng", "eng"}
+            << QList<double>{330, 880} << QStringList{"eng"} << QList<double>{1} << -1 << 0;
+        QTest::newRow("WebM draws the chosen subtitle in its colour")
+            << "webm" << 1 << 2 << 0 << track << 1 << ntsc << ntscTones << QStringList{}
+            << QList<double>{} << 0xFFFF00 << 1;
+        QTest::newRow("AVI keeps the chosen track")
+            << "avi" << 1 << 2 << 0 << track << 0 << QStringList{""} << QList<double>{440}
+            << QStringList{} << QList<double>{} << -1 << 1;
+    }
+    void everyTrackAndSubtitle() {
+        QFETCH(QString, type);
+        QFETCH(int, title);
+        QFETCH(int, chapter);
+        QFETCH(int, intermediate);
+        QFETCH(int, subtitles);
+        QFETCH(int, chosen);
+        QFETCH(QStringList, sounds);
+        QFETCH(QList<double>, tones);
+        QFETCH(QStringList, tracks);
+        QFETCH(QList<double>, shown);
+        QFETCH(int, drawn);
+        QFETCH(int, notes);
+        const QString disc = qEnvironmentVariable("RIPVALE_CHECK_DVD");
+        if (!QDir(disc + "/VIDEO_TS").exists())
+            QSKIP("The check disc has not been made (build the check_dvd target).");
+        OpenedDisc opened(disc);
+        auto& [info, tree] = opened;
+        const QModelIndex item = opened.only(title, chapter);
+        tree.writeChoice(tree.index(title - 1, 0), TTaskTree::Choice::Subtitle, chosen);
+        info.VolumeName = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
+        QList<ItemNote> said;
+        // A 16:9 frame, so the flash in the picture's corner is the frame's.
+        const QList<ItemFailure> failures = m_conversions.convert(
+            firstProfile(type), tree, info, {{"Video Size", "640x360"}}, intermediate,
+            {AudioTracksChoice::All, SubtitlesChoice(subtitles), &said});
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).reason));
+        QCOMPARE(said.size(), notes);
+        const TTaskNode& node = *tree.node(item);
+        const TItemSpan span = ConvertedSpan(node);
+        const QString output =
+            m_conversions.outputPath(info.VolumeName + "-" + node.OutputName + "." + type);
+        const ProbedMedia media = ProbeMedia(output);
+        QStringList seenSounds, seenTracks;
+        QList<bool> soundDefaults, trackDefaults;
+        for (const ProbedStream& s : media.streams) {
+            if (s.type == "audio") {
+                seenSounds << s.language;
+                soundDefaults << s.isDefault;
+                QVERIFY2(qAbs(s.duration - (span.end - span.start)) < 0.15,
+                         qPrintable(QString::number(s.duration)));
+            } else if (s.type == "subtitle") {
+                seenTracks << s.language;
+                trackDefaults << s.isDefault;
+                QCOMPARE(s.codec, QString("dvd_subtitle"));
+            }
+        }
+        QCOMPARE(seenSounds, sounds);
+        QCOMPARE(seenTracks, tracks);
+        if (sounds.size() > 1)
+            QCOMPARE(soundDefaults.count(true), 1);
+        const QString vob =
+            QString("%1/VIDEO_TS/VTS_%2_1.VOB").arg(disc).arg(title, 2, 10, QChar('0'));
+        // Each track as the disc has it: its tone between the beeps, its distance from the
+        // picture within 20 ms of the disc's own.
+        const QList<double> discTones =
+            title == 1 ? QList<double>{440, 550, 660} : QList<double>{330, 880};
+        for (int k = 0; k < sounds.size(); ++k) {
+            const double pitch = EstimatePitch(output, 1.3, 0.4, k);
+            QVERIFY2(qAbs(pitch - tones[k]) < 30, qPrintable(QString::number(pitch)));
+            const std::optional<double> own = SoundOffsetMs(vob, span.start, span.end - span.start,
+                                                            int(discTones.indexOf(tones[k])));
+            const std::optional<double> seen = SoundOffsetMs(output, 0, 1e6, k);
+            QVERIFY(own && seen);
+            QVERIFY2(
+                qAbs(*seen - *own) <= 20,
+                qPrintable(
+                    QString("track %1: %2 ms, on the disc %3 ms").arg(k + 1).arg(*seen).arg(*own)));
+        }
+        // The subtitle tracks' first pictures, after the picture's first moment.
+        const double picture = PacketTimes(output, "v:0").value(0);
+        for (int k = 0; k < tracks.size(); ++k) {
+            QCOMPARE(trackDefaults[k], k == 0);
+            const double first = PacketTimes(output, QString("s:%1").arg(k)).value(0, -1) - picture;
+            QVERIFY2(qAbs(first - shown[k]) < 0.02, qPrintable(QString::number(first)));
+        }
+        const double rate = title == 1 ? 30000.0 / 1001 : 25;
+        if (drawn >= 0)
+            QVERIFY(SubtitleLetters(output, 0.5, vob, qRound((span.start + 0.5) * rate),
+                                    quint32(drawn)) > 8);
+    }
+
     // An untrimmed chapter is its own cells, first frame to last, in real seconds: its first
     // and last frames are its own colour (each chapter has one), and it has its frames.
     void chaptersAreTheirOwnCells_data() {

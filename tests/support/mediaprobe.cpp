@@ -208,6 +208,17 @@ int CountVideoFrames(const QString& path) {
         .toInt();
 }
 
+QList<double> PacketTimes(const QString& path, const QString& stream) {
+    QList<double> times;
+    for (const QByteArray& line :
+         runTool("ffprobe", {"-v", "error", "-select_streams", stream, "-show_entries",
+                             "packet=pts_time", "-of", "csv=p=0", path})
+             .split('\n'))
+        if (!line.trimmed().isEmpty())
+            times << line.trimmed().toDouble();
+    return times;
+}
+
 QList<FrameTime> VideoFrameTimes(const QString& path) {
     QList<FrameTime> frames;
     const QString csv = QString::fromLatin1(

@@ -64,6 +64,8 @@ int SubtitleLetters(const QString& path, double at, const QString& source, int s
 int MatchingSourceFrame(const QString& path, const QString& source, int from, int to);
 // The video frames in the file, decoded one by one.
 int CountVideoFrames(const QString& path);
+// The times of a stream's packets, in the file's order: `stream` as ffprobe selects it ("s:0").
+QList<double> PacketTimes(const QString& path, const QString& stream);
 // Each video frame's time and whether it is a key frame, in the file's order.
 struct FrameTime {
     double pts = 0;
