@@ -18,6 +18,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+// A disc with sectors that cannot be read, for what the reader does with them.
+class DamagedVobs : public IVobSectors {
+public:
+    DamagedVobs(std::unique_ptr<IVobSectors> disc, quint32 first, quint32 count)
+        : m_disc(std::move(disc)), m_first(first), m_count(count) {}
+    bool read(quint32 first, int count, char* into) override {
+        if (first < m_first + m_count && first + quint32(count) > m_first)
+            return false;
+        return m_disc->read(first, count, into);
+    }
+
+private:
+    std::unique_ptr<IVobSectors> m_disc;
+    quint32 m_first, m_count;
+};
+} // namespace
+
 // Opens the sample disc the way the window does and checks every title against what the disc
 // was made to hold.
 class TestSampleDisc : public QObject {
@@ -140,18 +158,23 @@ private slots:
         QTest::addColumn<QList<double>>("tones");    // Hz, per id
         QTest::addColumn<QList<int>>("channels");    // per id
         QTest::addColumn<QList<double>>("pictures"); // title seconds
+        QTest::addColumn<int>("damaged");            // sectors unreadable from the 300th
         QTest::newRow("title 1 whole")
             << 1 << 0.0 << 25.0 << QList<int>{128, 129} << QList<double>{440, 660}
-            << QList<int>{2, 6} << QList<double>{1, 7, 13, 19};
+            << QList<int>{2, 6} << QList<double>{1, 7, 13, 19} << 0;
         QTest::newRow("title 1, 12.5 to 20 s")
             << 1 << 12.5 << 20.0 << QList<int>{129} << QList<double>{660} << QList<int>{6}
-            << QList<double>{1, 7, 13, 19};
+            << QList<double>{1, 7, 13, 19} << 0;
         QTest::newRow("title 2, after title 1 in its VOBs")
             << 2 << 0.0 << 12.0 << QList<int>{128} << QList<double>{550} << QList<int>{2}
-            << QList<double>{1, 4, 9};
+            << QList<double>{1, 4, 9} << 0;
         QTest::newRow("PAL title 3, sound only")
             << 3 << 4.0 << 10.0 << QList<int>{128} << QList<double>{330} << QList<int>{2}
-            << QList<double>{};
+            << QList<double>{} << 0;
+        // Read on past them: the sound goes on around them.
+        QTest::newRow("title 1, 40 sectors damaged")
+            << 1 << 0.0 << 25.0 << QList<int>{128} << QList<double>{440} << QList<int>{2}
+            << QList<double>{1, 7, 13, 19} << 40;
     }
     void streamsReadFromTheVobs() {
         QFETCH(int, title);
@@ -161,12 +184,14 @@ private slots:
         QFETCH(QList<double>, tones);
         QFETCH(QList<int>, channels);
         QFETCH(QList<double>, pictures);
+        QFETCH(int, damaged);
         open(m_disc);
         const TTaskNode& t = *m_tree->node(m_tree->index(title - 1, 0));
         QString problem;
-        const std::unique_ptr<IVobSectors> vobs =
-            OpenVobSectors(m_disc, t.Source.TitleSet, &problem);
+        std::unique_ptr<IVobSectors> vobs = OpenVobSectors(m_disc, t.Source.TitleSet, &problem);
         QVERIFY2(vobs, qPrintable(problem));
+        if (damaged)
+            vobs = std::make_unique<DamagedVobs>(std::move(vobs), 300, damaged);
         QTemporaryDir dir;
         QHash<int, QIODevice*> out;
         std::vector<std::unique_ptr<QFile>> files;
@@ -180,7 +205,7 @@ private slots:
             *vobs, {t.Source.Cells, from, to, audio, t.Source.SubtitleStreamIds}, out, stop);
         files.clear();
         QCOMPARE(read.problem, QString());
-        QCOMPARE(read.unreadableSectors, 0);
+        QCOMPARE(read.unreadableSectors, damaged);
         for (int k = 0; k < audio.size(); ++k) {
             const QString path = dir.filePath(QString("%1.vob").arg(audio[k]));
             QVERIFY(read.soundStarts.contains(audio[k]));
