@@ -318,25 +318,31 @@ private slots:
         QTest::addColumn<QStringList>("tracks");  // subtitle tracks' languages
         QTest::addColumn<QList<double>>("shown"); // their first pictures, after the picture's
         QTest::addColumn<int>("drawn");           // colour drawn in; -1: none
+        QTest::addColumn<double>("drawnAt");      // when it shows in the output
+        QTest::addColumn<double>("clearedAt");    // when it has gone again; -1: stays
         QTest::addColumn<int>("notes");
         const int track = int(SubtitlesChoice::Track), all = int(SubtitlesChoice::AllTracks);
         const QStringList ntsc{"eng", "eng", "fre"};
         const QList<double> ntscTones{440, 550, 660};
         QTest::newRow("Matroska, every track and subtitle, NTSC title")
             << "mkv" << 1 << 0 << 0 << all << 1 << ntsc << ntscTones << QStringList{"eng", "fre"}
-            << QList<double>{1, 3} << -1 << 0;
+            << QList<double>{1, 3} << -1 << 0.0 << -1.0 << 0;
         QTest::newRow("Matroska, chapter 2 streamed, the French subtitle first")
             << "mkv" << 1 << 2 << 1 << all << 2 << ntsc << ntscTones << QStringList{"fre", "eng"}
-            << QList<double>{0, 0} << -1 << 0;
+            << QList<double>{0, 0} << -1 << 0.0 << -1.0 << 0;
         QTest::newRow("MP4, PAL title, the subtitle as a track")
             << "mp4" << 2 << 0 << 0 << track << 1 << QStringList{"eng", "eng"}
-            << QList<double>{330, 880} << QStringList{"eng"} << QList<double>{1} << -1 << 0;
+            << QList<double>{330, 880} << QStringList{"eng"} << QList<double>{1} << -1 << 0.0
+            << -1.0 << 0;
         QTest::newRow("WebM draws the chosen subtitle in its colour")
             << "webm" << 1 << 2 << 0 << track << 1 << ntsc << ntscTones << QStringList{}
-            << QList<double>{} << 0xFFFF00 << 1;
+            << QList<double>{} << 0xFFFF00 << 0.5 << -1.0 << 1;
+        QTest::newRow("drawn in, the French subtitle clears at its own end")
+            << "mp4" << 1 << 0 << 0 << int(SubtitlesChoice::BurnIn) << 2 << ntsc << ntscTones
+            << QStringList{} << QList<double>{} << 0xFFFFFF << 4.0 << 8.5 << 0;
         QTest::newRow("AVI keeps the chosen track")
             << "avi" << 1 << 2 << 0 << track << 0 << QStringList{""} << QList<double>{440}
-            << QStringList{} << QList<double>{} << -1 << 1;
+            << QStringList{} << QList<double>{} << -1 << 0.0 << -1.0 << 1;
     }
     void everyTrackAndSubtitle() {
         QFETCH(QString, type);
@@ -350,6 +356,8 @@ private slots:
         QFETCH(QStringList, tracks);
         QFETCH(QList<double>, shown);
         QFETCH(int, drawn);
+        QFETCH(double, drawnAt);
+        QFETCH(double, clearedAt);
         QFETCH(int, notes);
         const QString disc = qEnvironmentVariable("RIPVALE_CHECK_DVD");
         if (!QDir(disc + "/VIDEO_TS").exists())
@@ -415,9 +423,14 @@ private slots:
             QVERIFY2(qAbs(first - shown[k]) < 0.02, qPrintable(QString::number(first)));
         }
         const double rate = title == 1 ? 30000.0 / 1001 : 25;
+        const auto letters = [&](double at) {
+            return SubtitleLetters(output, at, vob, qRound((span.start + at) * rate),
+                                   quint32(drawn));
+        };
         if (drawn >= 0)
-            QVERIFY(SubtitleLetters(output, 0.5, vob, qRound((span.start + 0.5) * rate),
-                                    quint32(drawn)) > 8);
+            QVERIFY(letters(drawnAt) > 8);
+        if (clearedAt >= 0)
+            QCOMPARE(letters(clearedAt), 0);
     }
 
     // An untrimmed chapter is its own cells, first frame to last, in real seconds: its first
