@@ -167,16 +167,24 @@ StreamAssembly AssembleStreams(const ConversionItem& item, const StreamPlan& pla
     }
 
     const QSize canvas = subtitleCanvas(item);
+    const EncodedPicture picture = EncoderPicture(memory, item.encode.titleAspect);
     // A track's pictures begin at the span's start at the earliest: the transcoder drops what
     // comes before it. A drawn one showing then begins a second earlier, so the transcoder has
-    // it before the span's first picture, which it would draw without it.
-    const auto write = [&](int k, double from) -> QString {
+    // it before the span's first picture, which it would draw without it. A track's canvas
+    // takes in the frame's bars, which a player spreads it over; a drawn one is scaled onto the
+    // picture itself.
+    const auto write = [&](int k, double from, bool framed) -> QString {
         const int id = item.source.SubtitleStreamIds[k];
+        const QSize placed = framed ? FramedCanvas(canvas, picture.picture, picture.frame) : canvas;
+        const int right = (placed.width() - canvas.width()) / 2;
+        const int down = (placed.height() - canvas.height()) / 2;
         VobSubStream stream{
-            {}, item.source.Palette, canvas, item.source.SubtitleLanguages.value(k)};
+            {}, item.source.Palette, placed, item.source.SubtitleLanguages.value(k)};
         // Timed against the intermediate's picture, which begins at `pictureStart`.
         for (Subpicture p : SubpicturesInSpan(read.subpictures.value(id), from, cutFrom + length)) {
             p.at -= pictureStart;
+            if (right != 0 || down != 0)
+                p.unit = SubpictureMoved(p.unit, right, down);
             stream.pictures << p;
         }
         const QString path = SubtitleStreamBase(base, id);
@@ -187,17 +195,16 @@ StreamAssembly AssembleStreams(const ConversionItem& item, const StreamPlan& pla
         return path + QStringLiteral(".idx");
     };
     for (int k : plan.subtitles) {
-        const QString index = write(k, cutFrom);
+        const QString index = write(k, cutFrom, true);
         if (index.isEmpty())
             return a;
         s.subtitles << SubtitleTrack{index, LanguageTag(item.source.SubtitleLanguages.value(k))};
     }
     s.firstSubtitleShown = plan.firstSubtitleShown;
     if (plan.drawn >= 0) {
-        const QString index = write(plan.drawn, std::max(pictureStart, cutFrom - 1));
+        const QString index = write(plan.drawn, std::max(pictureStart, cutFrom - 1), false);
         if (index.isEmpty())
             return a;
-        const EncodedPicture picture = EncoderPicture(memory, item.encode.titleAspect);
         if (picture.picture.isValid())
             s.drawing =
                 SubtitleDrawing{index, picture.picture,

@@ -32,27 +32,31 @@ template <typename Visit> void eachControlSequence(const QByteArray& unit, const
     }
 }
 
-// Whether the sequence's commands, from `at`, hold `wanted`; each command's own length is
-// stepped over.
-bool holdsCommand(const QByteArray& unit, int at, int wanted) {
+// Where the sequence's commands, from `at`, hold `wanted` (its arguments all inside the unit);
+// -1 when they do not. Each command's own length is stepped over.
+int commandAt(const QByteArray& unit, int at, int wanted) {
     static constexpr int lengths[] = {0, 0, 0, 2, 2, 6, 4};
     while (at < unit.size()) {
         const int command = quint8(unit[at]);
         if (command == wanted)
-            return true;
+            return wanted < int(std::size(lengths)) && at + lengths[wanted] < unit.size() ? at : -1;
         if (command == 0xFF)
-            return false;
+            return -1;
         if (command == 0x07) { // its own size follows
             if (at + 2 >= unit.size())
-                return false;
+                return -1;
             at += 1 + u16(unit, at + 1);
             continue;
         }
         if (command >= int(std::size(lengths)))
-            return false;
+            return -1;
         at += 1 + lengths[command];
     }
-    return false;
+    return -1;
+}
+
+bool holdsCommand(const QByteArray& unit, int at, int wanted) {
+    return commandAt(unit, at, wanted) >= 0;
 }
 
 QString idxTime(double seconds) {
@@ -135,6 +139,35 @@ QByteArray SubpictureStartedLater(const QByteArray& unit, double seconds) {
         later[at + 1] = char(moved & 0xFF);
     });
     return later;
+}
+
+QByteArray SubpictureMoved(const QByteArray& unit, int right, int down) {
+    QByteArray moved = unit;
+    constexpr int setArea = 0x05, limit = 4095;
+    eachControlSequence(unit, [&](int, int, int commands) {
+        const int at = commandAt(unit, commands, setArea);
+        if (at < 0)
+            return;
+        const auto byte = [&](int i) { return int(quint8(unit[at + 1 + i])); };
+        int x1 = byte(0) << 4 | byte(1) >> 4, x2 = (byte(1) & 0xF) << 8 | byte(2);
+        int y1 = byte(3) << 4 | byte(4) >> 4, y2 = (byte(4) & 0xF) << 8 | byte(5);
+        x1 = std::clamp(x1 + right, 0, limit);
+        x2 = std::clamp(x2 + right, 0, limit);
+        y1 = std::clamp(y1 + down, 0, limit);
+        y2 = std::clamp(y2 + down, 0, limit);
+        const int values[] = {x1 >> 4, (x1 & 0xF) << 4 | x2 >> 8, x2 & 0xFF,
+                              y1 >> 4, (y1 & 0xF) << 4 | y2 >> 8, y2 & 0xFF};
+        for (int i = 0; i < 6; ++i)
+            moved[at + 1 + i] = char(values[i]);
+    });
+    return moved;
+}
+
+QSize FramedCanvas(QSize canvas, QSize picture, QSize frame) {
+    if (!picture.isValid() || !frame.isValid() || picture == frame)
+        return canvas;
+    return QSize(int(std::lround(double(canvas.width()) * frame.width() / picture.width())),
+                 int(std::lround(double(canvas.height()) * frame.height() / picture.height())));
 }
 
 QList<Subpicture> SubpicturesInSpan(const QList<Subpicture>& pictures, double from, double to) {

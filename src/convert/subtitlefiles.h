@@ -21,6 +21,14 @@ SubpictureTimes ReadSubpictureTimes(const QByteArray& unit);
 // (none before its start), so it still shows and clears at the same moments.
 QByteArray SubpictureStartedLater(const QByteArray& unit, double seconds);
 
+// The picture placed `right` and `down` pixels further on its canvas.
+QByteArray SubpictureMoved(const QByteArray& unit, int right, int down);
+// The canvas a track's pictures are placed on so that a player, which spreads the canvas over
+// the whole frame, puts them where they lie on the disc's picture: the disc's canvas grown by
+// the bars the frame adds around the picture (`picture` inside `frame`; the canvas as it is
+// when either is empty or they are alike). The pictures move by half the growth.
+QSize FramedCanvas(QSize canvas, QSize picture, QSize frame);
+
 // The pictures that show between `from` and `to` (title seconds): one already showing at
 // `from` begins there, as a player would have it on screen.
 QList<Subpicture> SubpicturesInSpan(const QList<Subpicture>& pictures, double from, double to);

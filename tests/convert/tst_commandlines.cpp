@@ -665,6 +665,14 @@ private slots:
             QVERIFY2(qAbs(times.clear - keptClears[i]) < 0.012,
                      qPrintable(QString::number(times.clear)));
         }
+        // On a frame with bars, a track's canvas takes them in, and its pictures move by half:
+        // a display area of x 100–619, y 400–439 moves 80 lines down on a 16:9 picture boxed
+        // into 4:3.
+        QCOMPARE(FramedCanvas({720, 480}, {640, 360}, {640, 480}), QSize(720, 640));
+        QCOMPARE(FramedCanvas({720, 576}, {480, 360}, {640, 360}), QSize(960, 576));
+        QCOMPARE(FramedCanvas({720, 480}, {}, {}), QSize(720, 480));
+        QByteArray area("\0\x0F\0\x04\0\0\0\x04\x05\x06\x42\x6B\x19\x01\xB7\xFF", 16);
+        QCOMPARE(SubpictureMoved(area, 0, 80).mid(9, 6), QByteArray("\x06\x42\x6B\x1E\x02\x07", 6));
         // The disc's colours, in the video's range, as full-range RGB: white, black, yellow.
         QCOMPARE(PaletteRgb(0x00EB8080), 0xFFFFFFu);
         QCOMPARE(PaletteRgb(0x00108080), 0x000000u);
