@@ -1,6 +1,7 @@
-// One title converted through the program's driver, and the same tool command lines run
-// directly, side by side in alternating order over a few rounds; with the program's own CPU
-// time and the longest stall of its event loop during the driver's runs.
+// One title converted through the program's driver, and the same tool runs directly (each
+// command line the driver ran, replayed one after another), side by side in alternating order
+// over a few rounds; with the program's own CPU time and the longest stall of its event loop
+// during the driver's runs.
 //   bench_convert PROGRAM_DIR DISC_FOLDER PROFILE_FILE WORK_DIR [ROUNDS]
 #include "convert/commandlines.h"
 #include "convert/conversiondriver.h"
@@ -15,8 +16,11 @@
 #include "profiles/standardini.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -83,6 +87,50 @@ private:
     int m_depth = 0;
 };
 
+// A tool run as the driver made it.
+struct ToolRun {
+    QString program;
+    QStringList arguments;
+    QString folder;
+};
+
+// The real runner, keeping each run it starts for the direct side to replay. The files a run
+// reads that the driver makes and removes again (the chapter marks, the disc's streams) are
+// kept beside them under a name of their own.
+class RecordingRunner : public TToolRunner {
+public:
+    explicit RecordingRunner(QList<ToolRun>* runs, QString workDir)
+        : m_runs(runs), m_workDir(std::move(workDir)) {}
+    bool start(Slot slot, const QString& program, const QStringList& arguments, QString* error,
+               const QString& folder) override {
+        if (m_runs) {
+            QStringList kept = arguments;
+            for (QString& a : kept) {
+                const QFileInfo file(a);
+                const QString name = file.fileName();
+                if (file.absolutePath() + u'/' != m_workDir || !file.isFile() ||
+                    !(name.endsWith(".chapters") || name.endsWith(".vob") || name.endsWith(".idx")))
+                    continue;
+                const QString copy = m_workDir + "replay-" + name;
+                QFile::remove(copy);
+                QFile::copy(a, copy);
+                if (name.endsWith(".idx")) {
+                    QFile::remove(m_workDir + "replay-" + file.completeBaseName() + ".sub");
+                    QFile::copy(file.path() + u'/' + file.completeBaseName() + ".sub",
+                                m_workDir + "replay-" + file.completeBaseName() + ".sub");
+                }
+                a = copy;
+            }
+            *m_runs << ToolRun{program, kept, folder};
+        }
+        return TToolRunner::start(slot, program, arguments, error, folder);
+    }
+
+private:
+    QList<ToolRun>* m_runs;
+    QString m_workDir;
+};
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
@@ -108,9 +156,10 @@ struct DriverRun {
 
 // Through the driver, with a 20 ms ticker measuring how late the event loop answers. The
 // ticker's own wake-ups are counted in the program's CPU time.
-DriverRun throughDriver(const ConversionJob& job, const ProgramValues& values) {
+DriverRun throughDriver(const ConversionJob& job, const ProgramValues& values,
+                        QList<ToolRun>* runs) {
     SilentPrompts prompts;
-    TToolRunner runner;
+    RecordingRunner runner(runs, job.workDir);
     TConversionDriver driver(runner, prompts, values);
     DriverRun result;
     QElapsedTimer clock, sinceTick;
@@ -143,27 +192,16 @@ DriverRun throughDriver(const ConversionJob& job, const ProgramValues& values) {
     return result;
 }
 
-// The same command lines the driver runs, one after another: disc-open run, encode pass,
-// transcode pass and the read-back of the output.
-QList<double> direct(const ConversionJob& job, const ProgramValues& values, EncoderMemory& memory) {
-    const ConversionItem& item = job.items.front();
-    ToolCommand encode =
-        EncodePassCommand(item.encode, job.discPath, job.encoderOptionBlock, memory);
-    encode.add(EncoderOutputOption(job.workDir));
-    const QString output = job.workDir + "direct" + job.outputExtension;
+// The runs the driver made, one after another, and the read-back of the output.
+QList<double> direct(const QList<ToolRun>& runs, const ProgramValues& values,
+                     const QString& output) {
     QList<double> marks;
     QElapsedTimer clock;
     clock.start();
-    runDirect(values.encoderPath,
-              DiscOpenCommand(item.encode.titleNumber, DrivePartOf(job.discPath)).arguments(),
-              job.workDir);
-    marks << clock.nsecsElapsed() / 1e9;
-    runDirect(values.encoderPath, encode.arguments());
-    marks << clock.nsecsElapsed() / 1e9;
-    runDirect(
-        values.transcoderPath,
-        TranscodeCommand(job.workDir + "temp.avi", job.transcoderOptions, output).arguments());
-    marks << clock.nsecsElapsed() / 1e9;
+    for (const ToolRun& run : runs) {
+        runDirect(run.program, run.arguments, run.folder);
+        marks << clock.nsecsElapsed() / 1e9;
+    }
     runDirect(values.probePath(), ProbeArguments(output));
     marks << clock.nsecsElapsed() / 1e9;
     return marks;
@@ -204,15 +242,18 @@ int main(int argc, char* argv[]) {
     double ownCpu = 0, toolsCpu = 0;
     qint64 worstStall = 0, longestEvent = 0;
     qsizetype failures = 0;
+    // The first round goes through the driver first, and its runs are the direct side's.
+    QList<ToolRun> runs;
+    const QString output = job.outputDir + job.items.front().outputName + extension;
     for (int round = 0; round < rounds; ++round) {
         DriverRun viaDriver;
         QList<double> directMarks;
         if (round % 2 == 0) {
-            viaDriver = throughDriver(job, values);
-            directMarks = direct(job, values, memory);
+            viaDriver = throughDriver(job, values, round == 0 ? &runs : nullptr);
+            directMarks = direct(runs, values, output);
         } else {
-            directMarks = direct(job, values, memory);
-            viaDriver = throughDriver(job, values);
+            directMarks = direct(runs, values, output);
+            viaDriver = throughDriver(job, values, nullptr);
         }
         const double directSeconds = directMarks.last();
         driverTimes << viaDriver.seconds;
