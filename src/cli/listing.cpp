@@ -89,6 +89,8 @@ QString ListingText(const TTaskTree& tree) {
                                  ? QStringLiteral("none")
                                  : shown(node->Subtitles.mid(1).join(QStringLiteral(", "))))
                         .arg(node->AngleCount);
+            if (node->Suspect.suspect())
+                text += QStringLiteral("  suspect: %1\n").arg(SuspicionText(node->Suspect));
         }
     }
     return text;
@@ -113,6 +115,13 @@ QJsonObject ListingJson(const TTaskTree& tree, const QString& volumeName) {
             subtitleIds.append(id);
         t[QStringLiteral("subtitle_stream_ids")] = subtitleIds;
         t[QStringLiteral("angles")] = node->AngleCount;
+        t[QStringLiteral("suspect")] =
+            node->Suspect.suspect()
+                ? QJsonValue(QJsonObject{
+                      {QStringLiteral("reason"), SuspicionKey(node->Suspect.reason)},
+                      {QStringLiteral("of"),
+                       node->Suspect.of > 0 ? QJsonValue(node->Suspect.of) : QJsonValue()}})
+                : QJsonValue();
         QJsonArray chapters;
         for (int c = 0; c < tree.rowCount(title); ++c)
             chapters.append(nodeJson(tree, tree.index(c, 0, title)));

@@ -324,6 +324,17 @@ DiscLoadResult LoadDisc(const QString& location, IDvdStructureReader& reader) {
         result.standard = pal ? QStringLiteral("PAL") : QStringLiteral("NTSC");
         result.frameRate = FrameRateOf(result.standard);
     }
+    // Decoys are told by their cells, against the disc's other titles.
+    QList<TitleLayout> layouts;
+    for (const LoadedTitle& t : result.titles)
+        layouts << TitleLayout{t.title.Source.TitleSet, t.title.Source.Cells};
+    const QList<TitleSuspicion> suspicions = FindDecoys(layouts);
+    for (qsizetype i = 0; i < result.titles.size(); ++i) {
+        TitleSuspicion s = suspicions[i];
+        if (s.of > 0) // the layouts' numbers are places in the list; the disc's may skip some
+            s.of = result.titles[s.of - 1].title.Number;
+        result.titles[i].title.Suspect = s;
+    }
     // Title sets that are not there at all are said in one line; damaged ones each with what
     // is wrong with their files.
     QList<int> absentTitles;

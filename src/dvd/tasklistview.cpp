@@ -82,7 +82,16 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(TTaskTree::SuspicionRole).toString().isEmpty()) {
+            // A seeming decoy is greyed; it can still be checked and converted.
+            QStyleOptionViewItem greyed = option;
+            const QColor grey = option.palette.color(QPalette::Disabled, QPalette::Text);
+            greyed.palette.setColor(QPalette::Text, grey);
+            greyed.palette.setColor(QPalette::HighlightedText, grey);
+            QStyledItemDelegate::paint(painter, greyed, index);
+        } else {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
         painter->save();
         if (index.data(Qt::CheckStateRole).isValid()) {
             // The style's own box outline all but vanishes on a dark palette: the box is framed
@@ -114,6 +123,12 @@ public:
 
 } // namespace
 
+QString SuspectTitleTip(const QString& why) {
+    return QStringLiteral("Suspect title: %1. Copy protections add such titles to mislead "
+                          "copiers; it can still be checked and converted.")
+        .arg(why);
+}
+
 TTaskListView::TTaskListView(const QPixmap& headerTile, QWidget* parent) : QTreeView(parent) {
     setHeader(new TiledHeader(headerTile, this));
     setItemDelegate(new GridDelegate(this));
@@ -132,6 +147,10 @@ bool TTaskListView::viewportEvent(QEvent* event) {
         // Only a cell whose text is cut off explains itself.
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
+        if (const QString why = index.data(TTaskTree::SuspicionRole).toString(); !why.isEmpty()) {
+            QToolTip::showText(help->globalPos(), SuspectTitleTip(why), this, visualRect(index));
+            return true;
+        }
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect cell = visualRect(index);
         const int needed = fontMetrics().horizontalAdvance(text) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dvd/decoytitles.h"
 #include "dvd/ifotypes.h"
 
 #include <QString>
@@ -55,8 +56,9 @@ struct TTaskNode {
     // number for AC3 (128 up), DTS (136 up) and LPCM (160 up), the stream number for MPEG audio
     // (0 up); -1 when not known. Two tracks of one language differ here only.
     QList<int> AudioStreamIds;
-    QStringList Subtitles; // "None", then the subtitle languages (titles)
-    TTitleSource Source;   // titles
+    QStringList Subtitles;  // "None", then the subtitle languages (titles)
+    TTitleSource Source;    // titles
+    TitleSuspicion Suspect; // titles: a copy protection's decoy, it seems
     int AudioIndex = 0;
     int AudioLanguageIndex = 0; // always equal to AudioIndex
     int SubtitleIndex = 0;

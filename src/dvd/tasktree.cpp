@@ -174,9 +174,17 @@ void TTaskTree::applyCheckCommand(CheckCommand command) {
 }
 
 void TTaskTree::CheckLongestTitle() {
+    // The longest title that is no decoy; among equals the first. Only when every title is
+    // suspect does a suspect one win.
     QModelIndex longest;
+    const auto better = [this](const QModelIndex& n, const QModelIndex& than) {
+        const TTaskNode *a = node(n), *b = node(than);
+        if (a->Suspect.suspect() != b->Suspect.suspect())
+            return !a->Suspect.suspect();
+        return a->OrigDuration > b->OrigDuration;
+    };
     for (const QModelIndex& n : allNodes())
-        if (!longest.isValid() || node(n)->OrigDuration > node(longest)->OrigDuration)
+        if (!longest.isValid() || better(n, longest))
             longest = n;
     if (longest.isValid())
         setChecked(longest, true);
@@ -268,6 +276,9 @@ QVariant TTaskTree::data(const QModelIndex& index, int role) const {
         return {};
     case ImageIndexRole:
         return index.column() == TitleColumn ? QVariant(r->ImageIndex) : QVariant();
+    case SuspicionRole:
+        return r->IsTitle && r->Suspect.suspect() ? QVariant(SuspicionText(r->Suspect))
+                                                  : QVariant();
     default:
         return {};
     }

@@ -14,7 +14,9 @@ class TTaskTree : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { TitleColumn, StartColumn, EndColumn, OutputColumn, SpareColumn, ColumnCount };
-    enum Role { ImageIndexRole = Qt::UserRole + 1 };
+    // SuspicionRole: why a title seems a copy protection's decoy ("a copy of title 1"), on
+    // every cell of its row; nothing for others.
+    enum Role { ImageIndexRole = Qt::UserRole + 1, SuspicionRole };
 
     // The output column's prefix and extension are read when a row is drawn, so the tree shows
     // a new volume name or profile as soon as refresh() is called.

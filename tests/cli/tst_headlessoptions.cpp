@@ -24,6 +24,7 @@ private slots:
     }
     void init() { m_out = m_program.freshOutput(); }
     void listJson();
+    void listMarksDecoys();
     void unreadableDisc_data();
     void unreadableDisc();
     void badProfiles_data();
@@ -63,6 +64,23 @@ void TestHeadlessOptions::listJson() {
     QCOMPARE(first["audio_stream_ids"].toArray(), QJsonArray({128, 129}));
     QCOMPARE(first["subtitle_stream_ids"].toArray(), QJsonArray({32}));
     QCOMPARE(first["subtitleLanguages"].toArray(), QJsonArray({"en"}));
+}
+
+// Decoy titles are marked in both listings, with what they copy.
+void TestHeadlessOptions::listMarksDecoys() {
+    const QString disc = qEnvironmentVariable("RIPVALE_DECOY_DVD");
+    if (!QDir(disc + "/VIDEO_TS").exists())
+        QSKIP("The decoy disc has not been made (build the decoy_dvd target).");
+    const Run text = run({"--list", disc});
+    QCOMPARE(text.status, 0);
+    QVERIFY2(text.out.contains("  suspect: title 1's cells in another order\n"),
+             qPrintable(text.out));
+    const QJsonDocument doc = QJsonDocument::fromJson(run({"--list", disc, "--json"}).out.toUtf8());
+    QVERIFY(doc["titles"][0]["suspect"].isNull());
+    QCOMPARE(doc["titles"][1]["suspect"].toObject(),
+             (QJsonObject{{"reason", "duplicate"}, {"of", 1}}));
+    QCOMPARE(doc["titles"][4]["suspect"].toObject(),
+             (QJsonObject{{"reason", "backward"}, {"of", QJsonValue()}}));
 }
 
 // Each says what is wrong, on standard error and, with --json, as an event on standard output.

@@ -6,6 +6,7 @@
 #include "support/testfiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -360,6 +361,49 @@ private slots:
                  qPrintable(signature(r)));
         if (!r.titles.isEmpty())
             QVERIFY2(!r.warnings.isEmpty(), "titles were left out without a word");
+    }
+
+    // Decoys told by their cells, each written "first-last:seconds[a]" (a: a further camera
+    // of an angle block); titles are "set/cells".
+    void decoys_data() {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("found"); // "reason of", or "" for none
+        QTest::newRow("the film and a copy")
+            << QStringList{"1/0-9:60 10-19:60", "1/0-9:60 10-19:60"}
+            << QStringList{"", "duplicate 1"};
+        QTest::newRow("an earlier shuffled copy is the decoy, not the film after it")
+            << QStringList{"1/10-19:60 0-9:60", "1/0-9:60 10-19:60"}
+            << QStringList{"shuffled 2", ""};
+        QTest::newRow("sectors of another title set are others")
+            << QStringList{"1/0-9:60 10-19:60", "2/0-9:60 10-19:60"} << QStringList{"", ""};
+        QTest::newRow("an angle block's cameras are no repeat nor jump back")
+            << QStringList{"1/0-9:60 10-99:60 20-109:60a 110-119:60"} << QStringList{""};
+        QTest::newRow("a cell repeated")
+            << QStringList{"1/0-9:60 10-19:60 0-9:60"} << QStringList{"repeated 0"};
+        QTest::newRow("a trailer from earlier on the disc is short: no decoy")
+            << QStringList{"1/0-9:3600", "1/500-509:5 100-109:30"} << QStringList{"", ""};
+        QTest::newRow("a long title jumping back")
+            << QStringList{"1/0-9:3600", "1/500-509:1800 100-109:1800"}
+            << QStringList{"", "backward 0"};
+    }
+    void decoys() {
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, found);
+        QList<TitleLayout> layouts;
+        for (const QString& t : titles) {
+            TitleLayout l{t.section('/', 0, 0).toInt(), {}};
+            for (const QString& c : t.section('/', 1).split(' ')) {
+                const QStringList p = c.split(QRegularExpression("[-:]"));
+                l.cells << TCell{p[0].toUInt(), p[1].toUInt(),
+                                 qint64(QString(p[2]).remove('a').toDouble() * 90000),
+                                 c.endsWith('a')};
+            }
+            layouts << l;
+        }
+        QStringList seen;
+        for (const TitleSuspicion& s : FindDecoys(layouts))
+            seen << (s.suspect() ? SuspicionKey(s.reason) + ' ' + QString::number(s.of) : "");
+        QCOMPARE(seen, found);
     }
 
     void applyReplacesTreeAndKeepsVolumeName() {

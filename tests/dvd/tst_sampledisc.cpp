@@ -229,6 +229,26 @@ private slots:
         QCOMPARE(seen, pictures);
     }
 
+    // A copy protection's decoys play the film's cells again: each is flagged with why, and
+    // the longest title that is none is checked, not the longer decoy.
+    void decoysAreFlagged() {
+        const QString disc = qEnvironmentVariable("RIPVALE_DECOY_DVD");
+        if (!QDir(disc + "/VIDEO_TS").exists())
+            QSKIP("The decoy disc has not been made (build the decoy_dvd target).");
+        open(disc);
+        using R = TitleSuspicion::Reason;
+        const QList<TitleSuspicion> expected{
+            {}, {R::Duplicate, 1}, {R::Shuffled, 1}, {R::Repeated, 0}, {R::Backward, 0}, {}};
+        QCOMPARE(m_tree->rowCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const TTaskNode& t = *m_tree->node(m_tree->index(i, 0));
+            QCOMPARE(t.Suspect, expected[i]);
+            QCOMPARE(t.Checked, i == 0);
+            QCOMPARE(m_tree->index(i, 0).data(TTaskTree::SuspicionRole).toString(),
+                     SuspicionText(expected[i]));
+        }
+    }
+
     void laterOpenWins() {
         QSignalSpy opened(m_opener.get(), &TDiscOpener::opened);
         m_opener->setNoticeDelay(50);
