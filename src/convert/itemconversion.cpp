@@ -12,6 +12,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,14 +48,15 @@ void TItemConversion::start(const ConversionJob& job, int index, const QString& 
     m_job = &job;
     m_index = index;
     m_outputPath = outputPath;
+    m_unfinished = UnfinishedOutputOf(outputPath);
     m_stopped = false;
     m_route = {};
     m_failure.reset();
-    m_outputBefore = {};
     m_plan = {};
     m_read = {};
     m_notes.clear();
     m_finishPending = false;
+    m_causes = {};
     startDiscOpen();
 }
 
@@ -66,8 +70,8 @@ void TItemConversion::stop() {
 }
 
 void TItemConversion::removeHalfWritten() const {
-    if (!outputUnchanged())
-        QFile::remove(m_outputPath);
+    if (!m_unfinished.path.isEmpty())
+        QFile::remove(m_unfinished.path);
 }
 
 TRunProgress::Passes TItemConversion::passes() const {
@@ -243,12 +247,14 @@ void TItemConversion::startTranscode() {
         finish();
         return;
     }
-    const ToolCommand command = TranscodeCommand(m_run.files.videoPath(), options, m_outputPath,
+    // Written under an unfinished name, which a file a killed run left must not pass for.
+    QFile::remove(m_unfinished.path);
+    ToolCommand named = options;
+    if (!m_unfinished.format.isEmpty() && !options.arguments().contains(QLatin1String("-f")))
+        named.add(QStringLiteral("-f")).add(m_unfinished.format);
+    const ToolCommand command = TranscodeCommand(m_run.files.videoPath(), named, m_unfinished.path,
                                                  cut, marks, streams.streams);
     m_transcoderArguments = options.arguments();
-    const QFileInfo before(m_outputPath);
-    m_outputBefore = {before.exists(), before.size(),
-                      before.fileTime(QFileDevice::FileModificationTime)};
     if (m_phase != Phase::Stream)
         m_phase = Phase::Transcode;
     m_run.figures.transcodeBegins();
@@ -283,15 +289,11 @@ bool TItemConversion::writeChapterMarks(const ToolCommand& options, const Transc
     return true;
 }
 
-bool TItemConversion::outputUnchanged() const {
-    const QFileInfo after(m_outputPath);
-    return m_outputBefore.exists && after.exists() && after.size() == m_outputBefore.size &&
-           after.fileTime(QFileDevice::FileModificationTime) == m_outputBefore.modified;
-}
-
 void TItemConversion::onChunk(IToolRunner::Slot slot, const QString& text, int index) {
     if (m_phase == Phase::None)
         return;
+    if (m_causes[slot].isEmpty()) // what the system told a tool, however much it said after
+        m_causes[slot] = SystemCause(text);
     const double duration = item().durationSeconds;
     if ((m_phase == Phase::Encode || m_phase == Phase::Stream) && slot == IToolRunner::Encoder &&
         index >= 20) {
@@ -331,6 +333,13 @@ void TItemConversion::onFinished(IToolRunner::Slot slot, int exitCode, bool cras
             finish();
             return;
         }
+        // On a full disk the encoder ends as if it had written everything.
+        if (const QString folder = QFileInfo(m_run.files.videoPath()).path(); FolderFull(folder)) {
+            fail(QStringLiteral("the work folder %1 is full (No space left on device)").arg(folder),
+                 IToolRunner::Encoder);
+            finish();
+            return;
+        }
         if (m_reading) { // the transcoder needs the streams the disc is still giving
             m_phase = Phase::AwaitStreams;
             return;
@@ -355,20 +364,15 @@ void TItemConversion::onFinished(IToolRunner::Slot slot, int exitCode, bool cras
         if (slot != IToolRunner::Transcoder)
             return;
         if (!m_stopped) {
-            QString failure = PassFailure(QStringLiteral("the transcoder"), exitCode, crashed,
-                                          m_outputPath, QStringLiteral("file"));
-            if (failure.isEmpty() && outputUnchanged()) // an old file at the path is no output
-                failure = QStringLiteral("the transcoder wrote no file");
+            const QString failure = PassFailure(QStringLiteral("the transcoder"), exitCode, crashed,
+                                                m_unfinished.path, QStringLiteral("file"));
             if (failure.isEmpty()) {
                 startVerify();
                 return;
             }
             fail(failure, IToolRunner::Transcoder);
-        } else if (crashed || exitCode != 0) {
-            // Stopped halfway, the transcoder leaves a file that no player can read, under
-            // the name a good output would have.
-            removeHalfWritten();
         }
+        removeHalfWritten(); // no player could read what a stopped or failed pass left
         finish();
         return;
     }
@@ -400,9 +404,9 @@ void TItemConversion::startVerify() {
     expected.chapters = m_markCount;
     expected.soundTracks = expected.audio ? m_soundTracks : 0;
     expected.subtitleTracks = m_subtitleTracks;
-    if (!m_readBack.start(m_checkOutputs ? m_run.values.probePath() : QString(), m_outputPath,
+    if (!m_readBack.start(m_checkOutputs ? m_run.values.probePath() : QString(), m_unfinished.path,
                           expected))
-        finish();
+        verified({true, {}});
 }
 
 void TItemConversion::verified(const OutputVerdict& verdict) {
@@ -410,13 +414,31 @@ void TItemConversion::verified(const OutputVerdict& verdict) {
         return;
     if (!m_stopped && !verdict.complete)
         fail(QStringLiteral("incomplete: ") + verdict.problem);
+    // Only a whole output takes its name, and only then replaces a file of that name.
+    if (!m_stopped && !m_failure &&
+        ::rename(QFile::encodeName(m_unfinished.path).constData(),
+                 QFile::encodeName(m_outputPath).constData()) != 0)
+        fail(QStringLiteral("the output could not be named %1: %2")
+                 .arg(QFileInfo(m_outputPath).fileName(),
+                      QString::fromLocal8Bit(std::strerror(errno))));
+    if (m_stopped || m_failure)
+        removeHalfWritten();
     finish();
 }
 
 void TItemConversion::fail(const QString& reason, IToolRunner::Slot slot) {
-    if (!m_failure) // the first says why
-        m_failure =
-            ItemFailure{QFileInfo(m_outputPath).fileName(), reason, m_run.runner.outputTail(slot)};
+    if (m_failure) // the first says why
+        return;
+    const QString output = m_run.runner.outputTail(slot);
+    QString why = reason;
+    // What the system told the tool says more than its exit status.
+    const QString cause = m_causes[slot].isEmpty() ? SystemCause(output) : m_causes[slot];
+    if (!cause.isEmpty() && !why.contains(cause))
+        why += QStringLiteral(": %1 (%2)")
+                   .arg(cause, QFileInfo(slot == IToolRunner::Transcoder ? m_unfinished.path
+                                                                         : m_run.files.videoPath())
+                                   .path());
+    m_failure = ItemFailure{QFileInfo(m_outputPath).fileName(), why, output};
 }
 
 void TItemConversion::fail(const QString& reason) {

@@ -5,14 +5,15 @@
 #include "convert/intermediatefiles.h"
 #include "convert/itemprobe.h"
 #include "convert/itemstreams.h"
+#include "convert/outputnames.h"
 #include "convert/outputreadback.h"
 #include "convert/runprogress.h"
 #include "convert/toolrunning.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class IPrompts;
@@ -103,7 +104,6 @@ private:
     TRunProgress::Passes passes() const;
     double frameRate() const { return ItemFrameRate(*m_job, m_index, m_route); }
     const ConversionItem& item() const { return m_job->items[m_index]; }
-    bool outputUnchanged() const;
     // The item's chapter marks into the work folder for the transcoder, where the output holds
     // them and the profile leaves them on; `marks` then names them. False when they cannot be
     // written.
@@ -122,19 +122,16 @@ private:
     const ConversionJob* m_job = nullptr;
     int m_index = -1;
     QString m_outputPath;
+    UnfinishedOutput m_unfinished; // where the transcoder writes it until it is whole
     Phase m_phase = Phase::None;
     bool m_stopped = false;
     EncodeRoute m_route;
     std::optional<ItemFailure> m_failure;
     bool m_encoderInterrupted = false;
-    struct FileStamp {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-    } m_outputBefore; // the output file as it was before the transcode pass
     bool m_checkOutputs = true;
     QStringList m_transcoderArguments;
-    int m_markCount = -1; // the chapter marks the output is to hold; -1: none asked for
+    int m_markCount = -1;            // the chapter marks the output is to hold; -1: none asked for
+    std::array<QString, 2> m_causes; // per slot: the first system error its tool printed
     int m_soundTracks = 1;
     int m_subtitleTracks = 0;
 };

@@ -4,8 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStorageInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -172,4 +175,24 @@ QString PassFailure(const QString& tool, int exitCode, bool crashed, const QStri
     if (!file.exists() || file.size() == 0)
         return tool + QStringLiteral(" wrote no %1").arg(fileWord);
     return {};
+}
+
+QString SystemCause(const QString& toolOutput) {
+    static const QStringList causes = {
+        QStringLiteral("No space left on device"),  QStringLiteral("Disk quota exceeded"),
+        QStringLiteral("File too large"),           QStringLiteral("Read-only file system"),
+        QStringLiteral("Permission denied"),        QStringLiteral("Input/output error"),
+        QStringLiteral("No such file or directory")};
+    for (const QString& cause : causes)
+        if (toolOutput.contains(cause, Qt::CaseInsensitive))
+            return cause;
+    return {};
+}
+
+bool FolderFull(const QString& folder) {
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || storage.bytesTotal() <= 0)
+        return false;
+    constexpr qint64 room = 256 * 1024;
+    return (::geteuid() == 0 ? storage.bytesFree() : storage.bytesAvailable()) < room;
 }

@@ -42,3 +42,9 @@ QStringList ProbeArguments(const QString& path);
 // looked at). "the encoder failed with exit status 3", "the transcoder wrote no file".
 QString PassFailure(const QString& tool, int exitCode, bool crashed, const QString& path,
                     const QString& fileWord);
+// What the system told a tool, as it printed it ("No space left on device", "Permission
+// denied", "Input/output error", …); empty when its output names no such cause.
+QString SystemCause(const QString& toolOutput);
+// Whether the file system that holds `folder` has no room left for a tool's next write (for the
+// program's user: the room kept for the system counts only for the system's own user).
+bool FolderFull(const QString& folder);

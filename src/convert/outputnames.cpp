@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 QString SafeFileNamePart(const QString& text) {
     QString safe = text;
@@ -56,4 +57,39 @@ QString ChosenOutputPath(const ConversionJob& job, const ConversionItem& item, I
         break;
     }
     return RenamedPath(path, now);
+}
+
+UnfinishedOutput UnfinishedOutputOf(const QString& outputPath) {
+    static const QHash<QString, QString> formats = {
+        {QStringLiteral("mp4"), QStringLiteral("mp4")},
+        {QStringLiteral("m4v"), QStringLiteral("mp4")},
+        {QStringLiteral("mov"), QStringLiteral("mov")},
+        {QStringLiteral("mkv"), QStringLiteral("matroska")},
+        {QStringLiteral("mka"), QStringLiteral("matroska")},
+        {QStringLiteral("webm"), QStringLiteral("webm")},
+        {QStringLiteral("avi"), QStringLiteral("avi")},
+        {QStringLiteral("mpg"), QStringLiteral("mpeg")},
+        {QStringLiteral("mpeg"), QStringLiteral("mpeg")},
+        {QStringLiteral("vob"), QStringLiteral("vob")},
+        {QStringLiteral("ts"), QStringLiteral("mpegts")},
+        {QStringLiteral("flv"), QStringLiteral("flv")},
+        {QStringLiteral("3gp"), QStringLiteral("3gp")},
+        {QStringLiteral("mp3"), QStringLiteral("mp3")},
+        {QStringLiteral("m4a"), QStringLiteral("ipod")},
+        {QStringLiteral("aac"), QStringLiteral("adts")},
+        {QStringLiteral("ac3"), QStringLiteral("ac3")},
+        {QStringLiteral("flac"), QStringLiteral("flac")},
+        {QStringLiteral("wav"), QStringLiteral("wav")},
+        {QStringLiteral("ogg"), QStringLiteral("ogg")},
+        {QStringLiteral("oga"), QStringLiteral("ogg")},
+        {QStringLiteral("opus"), QStringLiteral("opus")},
+        {QStringLiteral("wma"), QStringLiteral("asf")},
+        {QStringLiteral("mp2"), QStringLiteral("mp2")}};
+    const QFileInfo file(outputPath);
+    const QString type = file.suffix().toLower();
+    if (const auto it = formats.constFind(type); it != formats.constEnd())
+        return {outputPath + QStringLiteral(".part"), *it};
+    const QString folder =
+        file.path() == u"." && !outputPath.startsWith(u'.') ? QString() : file.path() + u'/';
+    return {folder + file.completeBaseName() + QStringLiteral(".part.") + file.suffix(), {}};
 }

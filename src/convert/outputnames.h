@@ -22,3 +22,13 @@ QString RenamedPath(const QString& path, const QDateTime& now);
 // "/" and control characters cannot stand in a file name.
 QString SafeFileNamePart(const QString& text);
 QString OverwriteQuestion(const QString& fileName);
+
+// Where the transcoder writes an output until its read-back has passed, under a name a user
+// sees is unfinished: "Title01.mp4.part". The transcoder is then told the output's type, which
+// it no longer finds in the name; a type it would not know that way is written as
+// "Title01.part.mp4" instead.
+struct UnfinishedOutput {
+    QString path;
+    QString format; // the transcoder's name for the type ("mp4", "matroska"); empty: none
+};
+UnfinishedOutput UnfinishedOutputOf(const QString& outputPath);

@@ -37,30 +37,32 @@ QString RealConversions::firstProfile(const QString& type) const {
 QList<ItemFailure> RealConversions::convert(const QString& profilePath, const TTaskTree& tree,
                                             const TDVDInformation& info,
                                             const QHash<QString, QString>& shown, int intermediate,
-                                            const RunStreams& streams) const {
+                                            const RunOptions& options) const {
     const ProgramValues values = ProgramValues::forProgramDir(m_programDir);
     const QString extension = u'.' + StandardIni(profilePath).readString("Main", "Type", "mp4");
     TToolRunner runner;
     FakePrompts prompts;
     TConversionDriver driver(runner, prompts, values);
     GeneralPreferences settings = values.defaultPreferences();
-    settings.workDir = workFolder();
+    settings.workDir = options.workFolder.isEmpty() ? workFolder() : options.workFolder;
     settings.overwrite = true;
     settings.intermediate = intermediate;
     ConversionJobSource source =
-        DiscJobSource(tree, info, extension, outputFolder(), settings, profilePath);
+        DiscJobSource(tree, info, extension,
+                      options.outputFolder.isEmpty() ? outputFolder() : options.outputFolder,
+                      settings, profilePath);
     const ShownText defaults = source.shownText;
     source.shownText = [defaults, shown](ParameterGroup g, const QString& key) {
         return shown.contains(key) ? std::optional<QString>(shown[key]) : defaults(g, key);
     };
-    source.audioTracks = streams.audioTracks;
-    source.subtitles = streams.subtitles;
+    source.audioTracks = options.audioTracks;
+    source.subtitles = options.subtitles;
     EncoderMemory memory;
     QSignalSpy done(&driver, &TConversionDriver::finished);
     driver.run(BuildConversionJob(source, memory));
     if (!done.wait(180000))
         return {{"", "the run did not end", ""}};
-    if (streams.notes)
-        *streams.notes = driver.result().notes;
+    if (options.notes)
+        *options.notes = driver.result().notes;
     return driver.failures();
 }

@@ -17,12 +17,14 @@ struct OpenedDisc {
     QModelIndex only(int title, int chapter);
 };
 
-// The streams a run takes beside the profile's rows, as the command line asks for them, and
-// where its notes go.
-struct RunStreams {
+// What a run takes beside the profile's rows: the streams, as the command line asks for them,
+// where its notes go, and other folders than the temporary ones.
+struct RunOptions {
     std::optional<AudioTracksChoice> audioTracks;
     std::optional<SubtitlesChoice> subtitles;
     QList<ItemNote>* notes = nullptr;
+    QString outputFolder; // ending in "/"; empty: the conversions' own
+    QString workFolder;
 };
 
 // Conversions with the real encoder and transcoder of the program folder, into a temporary
@@ -42,7 +44,7 @@ public:
     QList<ItemFailure> convert(const QString& profilePath, const TTaskTree& tree,
                                const TDVDInformation& info,
                                const QHash<QString, QString>& shown = {}, int intermediate = 0,
-                               const RunStreams& streams = {}) const;
+                               const RunOptions& options = {}) const;
 
 private:
     QString m_programDir;

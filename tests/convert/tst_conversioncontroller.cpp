@@ -72,6 +72,7 @@ private slots:
     }
 
     void init() {
+        QFile::remove(m_dir.filePath("Title01")); // a row's output is no file for the next
         m_prompts = {};
         m_notifier = {};
         m_log.clear();

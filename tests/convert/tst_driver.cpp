@@ -152,11 +152,13 @@ private slots:
         QVERIFY(passes[0].contains("-alang"));
         const QList<QStringList> transcoder = transcoderRuns();
         QCOMPARE(transcoder.size(), 2);
-        // The MP3 coder's delay is taken off the intermediate's sound.
+        // The MP3 coder's delay is taken off the intermediate's sound; the output is written
+        // under an unfinished name, its type given.
         QCOMPARE(transcoder[0],
-                 (QStringList{"-y", "-i", temp(), "-t", "10.000", "-vcodec", "libx264", "-af",
-                              "atrim=start=0.0230,asetpts=PTS-STARTPTS",
-                              m_out->filePath("Title01.mp4")}));
+                 (QStringList{"-y", "-i", temp(), "-t", "10.000", "-vcodec", "libx264", "-f", "mp4",
+                              "-af", "atrim=start=0.0230,asetpts=PTS-STARTPTS",
+                              m_out->filePath("Title01.mp4.part")}));
+        QVERIFY(!QFile::exists(m_out->filePath("Title01.mp4.part")));
         // The encode pass filled the first half, parsing from the 21st chunk; the transcoder's
         // time never went back and its first two chunks were not read.
         QVERIFY(m_currents.contains(50) || m_currents.contains(48));
@@ -176,6 +178,9 @@ private slots:
                                                 << "wrote no video" << false;
         QTest::newRow("transcoder exit status") << "transcoder exit"
                                                 << "exit status 1" << false;
+        QTest::newRow("output folder full, the earlier output kept")
+            << "transcoder full"
+            << "exit status 1: No space left on device (%1)" << true;
         QTest::newRow("transcoder empty output") << "transcoder empty"
                                                  << "wrote no file" << false;
         QTest::newRow("transcoder exits 0 leaving the old file") << "transcoder silent"
@@ -196,6 +201,11 @@ private slots:
             transcoder = ToolPlay{.say = {"Unknown encoder\n"}, .exitCode = 1};
         else if (broken == "transcoder empty")
             transcoder = writes(0);
+        else if (broken == "transcoder full")
+            transcoder =
+                ToolPlay{.say = {"av_interleaved_write_frame(): No space left on device\n"},
+                         .writes = 5,
+                         .exitCode = 1};
         else
             transcoder = ToolPlay();
         play(ToolRole::Encode, encoder);
@@ -209,12 +219,17 @@ private slots:
         QCOMPARE(runToEnd(j), TConversionDriver::Outcome::Completed);
         QCOMPARE(m_driver->failures().size(), 2); // the run went on to the second item
         QCOMPARE(m_driver->failures()[0].fileName, QString("Title01.mp4"));
-        QVERIFY2(m_driver->failures()[0].reason.contains(reason),
+        QVERIFY2(m_driver->failures()[0].reason.contains(reason.arg(m_out->path())),
                  qPrintable(m_driver->failures()[0].reason));
         if (broken == "encoder exit")
             QCOMPARE(m_driver->failures()[0].toolOutput, QString("oops"));
         QCOMPARE(m_driver->progress().total, 100);
         QVERIFY(!QFile::exists(temp()));
+        // A failed item leaves nothing, and an earlier output stays as it was.
+        QCOMPARE(QDir(m_out->path()).entryList({"*.part"}, QDir::Files), QStringList());
+        if (oldFile)
+            QCOMPARE(TestFiles::read(m_out->filePath("Title01.mp4")),
+                     QByteArray("an earlier, good output"));
     }
 
     void stopInEachPhase_data() {
@@ -660,7 +675,9 @@ private slots:
             j.transcoderOptions.add(options);
         QCOMPARE(runToEnd(j), TConversionDriver::Outcome::Completed);
         QCOMPARE(m_driver->failures().value(0).reason, problem);
-        QVERIFY(QFile::exists(m_out->filePath("Title01" + type))); // kept either way
+        // Only a whole output takes its name; nothing is left of the others.
+        QCOMPARE(QFile::exists(m_out->filePath("Title01" + type)), problem.isEmpty());
+        QVERIFY(!QFile::exists(m_out->filePath("Title01" + type + ".part")));
     }
 
     void timerShowsElapsedAndRemaining() {

@@ -371,7 +371,7 @@ private slots:
         // A 16:9 frame, so the flash in the picture's corner is the frame's.
         const QList<ItemFailure> failures = m_conversions.convert(
             firstProfile(type), tree, info, {{"Video Size", "640x360"}}, intermediate,
-            {AudioTracksChoice::All, SubtitlesChoice(subtitles), &said});
+            {AudioTracksChoice::All, SubtitlesChoice(subtitles), &said, {}, {}});
         QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).reason));
         QCOMPARE(said.size(), notes);
         const TTaskNode& node = *tree.node(item);
@@ -431,6 +431,53 @@ private slots:
             QVERIFY(letters(drawnAt) > 8);
         if (clearedAt >= 0)
             QCOMPARE(letters(clearedAt), 0);
+    }
+
+    // A disk that fills up destroys nothing: the output is written under an unfinished name and
+    // takes its own only when whole, so an earlier output of that name stays as it was; the
+    // failure names its cause and folder, and leaves nothing behind. The folders are small
+    // memory file systems the test mounts, which takes the system's own user.
+    void fullDiskDestroysNothing_data() {
+        QTest::addColumn<QString>("full"); // "output" or "work"
+        QTest::addColumn<int>("intermediate");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("output folder full") << "output" << 0 << "No space left on device (%1)";
+        QTest::newRow("output folder full, high")
+            << "output" << 1 << "No space left on device (%1)";
+        QTest::newRow("work folder full")
+            << "work" << 0 << "the work folder %1 is full (No space left on device)";
+    }
+    void fullDiskDestroysNothing() {
+        QFETCH(QString, full);
+        QFETCH(int, intermediate);
+        QFETCH(QString, reason);
+        const QString disc = qEnvironmentVariable("RIPVALE_CHECK_DVD");
+        if (!QDir(disc + "/VIDEO_TS").exists())
+            QSKIP("The check disc has not been made (build the check_dvd target).");
+        QTemporaryDir small, other;
+        const QString folder = small.path();
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=3m", "tmpfs", folder}) != 0)
+            QSKIP("A small file system cannot be mounted here (it takes the system's own user).");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {folder}); });
+        const QString output = (full == "output" ? folder : other.path()) + "/";
+        const QString work = (full == "work" ? folder : other.path()) + "/";
+        const QByteArray earlier(1024 * 1024, 'e');
+        TestFiles::write(output + "full-Title01.mp4", earlier);
+        OpenedDisc opened(disc);
+        auto& [info, tree] = opened;
+        opened.only(1, 0);
+        info.VolumeName = "full";
+        RunOptions where;
+        where.outputFolder = output;
+        where.workFolder = work;
+        const QList<ItemFailure> failures = m_conversions.convert(
+            firstProfile("mp4"), tree, info, {{"Video Size", "720x480"}}, intermediate, where);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0].reason.contains(reason.arg(folder)),
+                 qPrintable(failures[0].reason + "\n" + failures[0].toolOutput));
+        QCOMPARE(TestFiles::read(output + "full-Title01.mp4"), earlier);
+        QCOMPARE(QDir(output).entryList(QDir::Files), QStringList{"full-Title01.mp4"});
+        QCOMPARE(QDir(work).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 
     // An untrimmed chapter is its own cells, first frame to last, in real seconds: its first
