@@ -7,6 +7,7 @@
 #include "app/profilechoice.h"
 #include "app/website.h"
 #include "convert/conversioncontroller.h"
+#include "convert/runjournal.h"
 #include "convert/toolrunner.h"
 #include "core/discentries.h"
 #include "core/paths.h"
@@ -87,6 +88,7 @@ struct TProgramWindow::Parts {
 
     void OpenSourceFolder(const QString& folder) { opener->OpenSourceFolder(folder); }
     void processCommandLine(const QStringList& arguments);
+    void offerResume();
     void showError(const QString& text) {
         platform.prompts.inform(text, QString::fromLatin1(ProductTexts::ProductName));
     }
@@ -296,6 +298,10 @@ void TProgramWindow::Parts::connectDialogs() {
 void TProgramWindow::Parts::connectWindow() {
     QObject::connect(&mainForm, &TMainForm::firstShown, profiles.get(),
                      &TProfileChoice::RestoreProfileSelection);
+    // Once the window shows, a batch the program did not live to finish is offered.
+    QObject::connect(
+        &mainForm, &TMainForm::firstShown, &mainForm, [this] { offerResume(); },
+        Qt::QueuedConnection);
     QObject::connect(&mainForm, &TMainForm::closing, profiles.get(),
                      &TProfileChoice::StoreProfileSelection);
     // Of what is dropped, the first opens (its folder, for a file).
@@ -323,6 +329,31 @@ void TProgramWindow::Parts::processCommandLine(const QStringList& arguments) {
         if (!folder.isEmpty())
             OpenSourceFolder(folder);
     }
+}
+
+void TProgramWindow::Parts::offerResume() {
+    std::optional<InterruptedRun> run = FindInterruptedRun(values.folders.stateDir);
+    if (!run)
+        return;
+    if (!platform.prompts.ask(ResumeQuestion(*run), QStringLiteral("Resume"))) {
+        ForgetRun(*run);
+        return;
+    }
+    // The run's disc is opened as the user would; once it shows, it must be the same disc.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(opener.get(), &TDiscOpener::opened, &mainForm, [this, run, once] {
+        QObject::disconnect(*once);
+        const QString refusal = ResumeRefusal(*run, DiscIdentity(dvd.DiscPath));
+        if (!refusal.isEmpty()) {
+            showError(refusal); // the journal stays, for when the disc is back
+            return;
+        }
+        ConversionJob job = run->job;
+        job.discPath = ToolDiscPath(dvd); // a mended copy is made anew
+        ForgetRun(*run);                  // the resumed run keeps a journal of its own
+        conversion->resume(std::move(job));
+    });
+    OpenSourceFolder(run->disc.location);
 }
 
 TProgramWindow::TProgramWindow(const QString& programDir, const QStringList& arguments)

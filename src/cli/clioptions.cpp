@@ -158,7 +158,7 @@ CliParse ParseCliOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char* flag : {"list", "convert", "profiles", "json", "version"})
+    for (const char* flag : {"list", "convert", "resume", "profiles", "json", "version"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     for (const QString& flag : ConvertFlags)
         parser.addOption(QCommandLineOption(flag.mid(2)));
@@ -198,6 +198,15 @@ CliParse ParseCliOptions(const QStringList& arguments) {
     }
     if (parser.isSet(QStringLiteral("version"))) {
         o.mode = CliOptions::Mode::Version;
+        return r;
+    }
+    if (parser.isSet(QStringLiteral("resume"))) {
+        if (list || convert || profiles || !convertOnly.isEmpty() ||
+            !parser.positionalArguments().isEmpty()) {
+            r.error = QStringLiteral("--resume takes no disc and no other option but --json");
+            return r;
+        }
+        o.mode = CliOptions::Mode::Resume;
         return r;
     }
     if (profiles) {
@@ -256,6 +265,7 @@ QString CliUsage() {
         "Usage: ripvale [FOLDER|FILE|IMAGE.iso|LIST.tmp]...\n"
         "       ripvale --list DISC [--json]\n"
         "       ripvale --convert DISC [OPTIONS]\n"
+        "       ripvale --resume [--json]\n"
         "       ripvale --profiles\n"
         "\n"
         "Without options the window opens with the given discs.\n"
@@ -264,6 +274,8 @@ QString CliUsage() {
         "them\n"
         "  --convert              convert without a window\n"
         "  --profiles             list the output profiles with their numbers\n"
+        "  --resume               convert what an interrupted conversion had left, on the same\n"
+        "                         disc with the same profile and choices\n"
         "  --json                 print JSON: the listing, or one object per line for each\n"
         "                         progress step, each item and the end of the run\n"
         "  --profile NAME|N       output profile by name, number or the start of its name\n"

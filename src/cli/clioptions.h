@@ -9,7 +9,7 @@
 
 // What the "--" options of the command line ask for.
 struct CliOptions {
-    enum class Mode { List, Convert, Profiles, Help, Version };
+    enum class Mode { List, Convert, Resume, Profiles, Help, Version };
     enum class Overwrite { Ask, Yes, Rename };
 
     Mode mode = Mode::Help;

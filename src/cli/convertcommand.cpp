@@ -21,7 +21,8 @@
 TConvertCommand::TConvertCommand(const CliOptions& options, const ProgramValues& values)
     : m_o(options), m_values(values), m_settings(ReadStoredSettings(values)),
       m_tree([this] { return m_info.VolumeName; }, [this] { return m_settings.outputExtension(); }),
-      m_driver(m_runner, m_prompts, values), m_printer(options.json) {}
+      m_driver(m_runner, m_prompts, values), m_journal(values.folders.stateDir, m_driver),
+      m_printer(options.json) {}
 
 TConvertCommand::~TConvertCommand() = default;
 
@@ -77,6 +78,7 @@ std::optional<int> TConvertCommand::prepare() {
     else if (o.subtitleTrack)
         source.subtitles = SubtitlesChoice::Track;
     m_job = BuildConversionJob(source, memory);
+    m_disc = {m_info.DiscPath, m_info.VolumeName, DiscIdentity(m_info.DiscPath)};
     return std::nullopt;
 }
 
@@ -112,13 +114,41 @@ void TConvertCommand::finished(TConversionDriver::Outcome outcome) {
     QCoreApplication::exit(m_status);
 }
 
+std::optional<int> TConvertCommand::prepareResume() {
+    const std::optional<InterruptedRun> run = FindInterruptedRun(m_values.folders.stateDir);
+    if (!run)
+        return usageError(QStringLiteral("no conversion was interrupted"));
+    if (!LoadDiscEntry(run->disc.location, m_tree, m_info))
+        return StatusFailed;
+    const QString identity = DiscIdentity(m_info.DiscPath);
+    if (const QString refusal = ResumeRefusal(*run, identity); !refusal.isEmpty()) {
+        err(refusal);
+        return StatusFailed;
+    }
+    m_job = run->job;
+    m_job.discPath = ToolDiscPath(m_info); // a mended copy is made anew
+    m_disc = {run->disc.location, run->disc.volumeName, identity};
+    ForgetRun(*run); // this run keeps a journal of its own
+    return std::nullopt;
+}
+
 int TConvertCommand::run() {
-    if (const std::optional<int> refused = prepare())
+    if (const std::optional<int> refused =
+            m_o.mode == CliOptions::Mode::Resume ? prepareResume() : prepare())
         return *refused;
     connectDriver();
     m_signals = std::make_unique<TTerminationSignals>(QList<int>{SIGINT, SIGTERM, SIGHUP, SIGPIPE});
-    QObject::connect(m_signals.get(), &TTerminationSignals::received, &m_driver,
-                     [this] { m_driver.stop(); });
-    QTimer::singleShot(0, &m_driver, [this] { m_driver.run(m_job); });
+    // Ctrl+C is the user's Stop; a kill, a closed terminal or a reader gone interrupt the run,
+    // which --resume then takes up.
+    QObject::connect(m_signals.get(), &TTerminationSignals::received, &m_driver, [this](int s) {
+        if (s == SIGINT)
+            m_driver.stop();
+        else
+            m_driver.interrupt();
+    });
+    QTimer::singleShot(0, &m_driver, [this] {
+        m_journal.begin(m_job, m_disc);
+        m_driver.run(m_job);
+    });
     return QCoreApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "cli/terminalout.h"
 #include "cli/terminalprompts.h"
 #include "convert/conversiondriver.h"
+#include "convert/runjournal.h"
 #include "convert/toolrunner.h"
 #include "core/settings.h"
 #include "dvd/discloader.h"
@@ -17,7 +18,8 @@ struct ProgramValues;
 
 // `--convert`, composed as the window is: the settings from the stored ones and the options, the
 // disc and its chosen items, the job, the driver over the real tools with the progress printer,
-// and the termination signals, each made once and connected here.
+// the run's journal and the termination signals, each made once and connected here. `--resume`
+// takes its job and disc from an interrupted run's journal instead.
 class TConvertCommand {
 public:
     TConvertCommand(const CliOptions& options, const ProgramValues& values);
@@ -31,6 +33,7 @@ public:
 private:
     // The settings, profile, disc and job; a status when the run cannot start.
     std::optional<int> prepare();
+    std::optional<int> prepareResume();
     void connectDriver();
     void finished(TConversionDriver::Outcome outcome);
 
@@ -43,6 +46,8 @@ private:
     ConversionJob m_job;
     TToolRunner m_runner;
     TConversionDriver m_driver; // refers to the runner: made after it, it goes first
+    TRunJournal m_journal;
+    JournalDisc m_disc;
     ProgressPrinter m_printer;
     // Ctrl+C, a kill, a closed terminal and a reader gone cancel as Stop does; watched only
     // while the run goes on.

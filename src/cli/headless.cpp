@@ -75,6 +75,7 @@ int RunHeadless(int argc, char* argv[]) {
     case CliOptions::Mode::List:
         return runList(parsed.options, values);
     case CliOptions::Mode::Convert:
+    case CliOptions::Mode::Resume:
         return TConvertCommand(parsed.options, values).run();
     }
     return StatusFailed;

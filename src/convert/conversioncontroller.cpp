@@ -24,7 +24,7 @@ TConversionController::TConversionController(Widgets widgets, Sources sources,
     : QObject(parent), m_w(std::move(widgets)), m_sources(std::move(sources)), m_values(values),
       m_prompts(prompts), m_notifier(notifier), m_runner(std::move(runner)),
       m_driver(std::make_unique<TConversionDriver>(*m_runner, prompts, values)),
-      m_completion(power, prompts, shell, m_clock) {
+      m_journal(values.folders.stateDir, *m_driver), m_completion(power, prompts, shell, m_clock) {
     connect(m_driver.get(), &TConversionDriver::progressChanged, this,
             &TConversionController::showProgress);
     connect(m_driver.get(), &TConversionDriver::finished, this,
@@ -66,20 +66,28 @@ void TConversionController::imgStartClick() {
         return;
     }
 
-    const GeneralPreferences& settings = chosen.general();
-    startState();
-    m_w.chkTurnoff->setChecked(settings.autoTurnOff);
-    m_w.chkTurnoff->show();
-
-    ConversionJobSource source = DiscJobSource(
-        m_sources.tree, m_sources.dvd, chosen.outputExtension(), outputText, settings, profilePath);
+    ConversionJobSource source =
+        DiscJobSource(m_sources.tree, m_sources.dvd, chosen.outputExtension(), outputText,
+                      chosen.general(), profilePath);
     source.shownText = m_sources.shownText; // what the window's grids show, edits included
-    ConversionJob job = BuildConversionJob(source, m_memory);
+    startRun(BuildConversionJob(source, m_memory));
+}
 
+void TConversionController::resume(ConversionJob job) {
+    if (!m_running)
+        startRun(std::move(job));
+}
+
+void TConversionController::startRun(ConversionJob job) {
+    startState();
+    m_w.chkTurnoff->setChecked(m_sources.settings.general().autoTurnOff);
+    m_w.chkTurnoff->show();
     m_w.labElapsed->clear();
     m_w.labRemaining->clear();
     showProgressPanel(true);
     m_lastHint.clear();
+    const TDVDInformation& dvd = m_sources.dvd;
+    m_journal.begin(job, {dvd.DiscPath, dvd.VolumeName, DiscIdentity(dvd.DiscPath)});
     m_driver->run(std::move(job));
 }
 

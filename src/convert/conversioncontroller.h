@@ -3,6 +3,7 @@
 #include "convert/completion.h"
 #include "convert/conversiondriver.h"
 #include "convert/profileoptions.h"
+#include "convert/runjournal.h"
 #include "core/preferences.h"
 
 #include <QObject>
@@ -63,6 +64,9 @@ public:
 
     void imgStartClick();
     void imgStopClick();
+    // Takes up what an interrupted run had left, on the disc the window has open (the same,
+    // checked by the caller), as Start would its own job.
+    void resume(ConversionJob job);
 
     TConversionDriver& driver() { return *m_driver; }
     bool isConverting() const { return m_running; }
@@ -78,6 +82,7 @@ signals:
 
 private:
     void startState();
+    void startRun(ConversionJob job);
     void endState();
     void showProgress();
     void runFinished(TConversionDriver::Outcome outcome);
@@ -92,7 +97,8 @@ private:
     // The driver refers to the runner: made after it, ended first by the destructor.
     std::unique_ptr<IToolRunner> m_runner;
     std::unique_ptr<TConversionDriver> m_driver;
-    QtClock m_clock; // the time of the run report
+    TRunJournal m_journal; // of the driver's runs
+    QtClock m_clock;       // the time of the run report
     TCompletionActions m_completion;
     EncoderMemory m_memory; // kept for as long as the program runs
     QString m_lastHint;

@@ -41,6 +41,7 @@ void TConversionDriver::run(ConversionJob job) {
     m_failures.clear();
     m_skipped.clear();
     m_notes.clear();
+    m_interrupted = false;
     m_outputs.clear();
     // The work folder is settled once, here, for the whole run.
     m_job.workDir = WithTrailingSeparator(!m_job.workDir.isEmpty() && QDir(m_job.workDir).exists()
@@ -64,7 +65,16 @@ void TConversionDriver::stop() {
     m_item.stop();
 }
 
+void TConversionDriver::interrupt() {
+    if (m_state != ConversionState::Converting)
+        return;
+    m_interrupted = true;
+    stop();
+}
+
 void TConversionDriver::abandon() {
+    if (m_state == ConversionState::Converting)
+        m_interrupted = true;
     const bool writing = m_item.writing();
     stop();
     removeIntermediate();
@@ -83,6 +93,7 @@ void TConversionDriver::nextItem() {
         return;
     }
     const ConversionItem& item = m_job.items[m_index];
+    emit itemBegun(m_index);
     m_figures.startItem(RoundHalfEven(item.durationSeconds * ItemFrameRate(m_job, m_index, {})));
     emit progressChanged();
 

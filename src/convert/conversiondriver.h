@@ -37,6 +37,11 @@ public:
     void run(ConversionJob job);
     // Only while converting: cancels the run, ending the running tools.
     void stop();
+    // The same for a program that is leaving (a termination signal): the run is interrupted,
+    // not ended as asked, and its journal stays to resume it.
+    void interrupt();
+    // Whether the last run was interrupted or abandoned rather than ended as asked.
+    bool interrupted() const { return m_interrupted; }
     // Ends a run the program is leaving at once, without waiting for the tools to end: the
     // tools, the intermediate files and a half-written output go.
     void abandon();
@@ -64,6 +69,8 @@ public:
 
 signals:
     void progressChanged();
+    // Item `index` of the job is taken up (converted, or skipped at once).
+    void itemBegun(int index);
     // An item ended: its output path, and for a failure the reason (for a converted item, what
     // its output lacks that was asked for). A canceled item has none.
     void itemEnded(const QString& outputPath, ItemResult result, const QString& reason);
@@ -99,4 +106,5 @@ private:
     int m_index = -1;
     QString m_outputPath;
     int m_stallLimitMs = 10000;
+    bool m_interrupted = false;
 };

@@ -1,5 +1,9 @@
 #include "convert/outputreadback.h"
 
+#include "platform/childprocess.h"
+
+#include <unistd.h>
+
 TOutputReadBack::~TOutputReadBack() {
     if (m_probe) {
         m_probe->disconnect(this);
@@ -19,6 +23,8 @@ bool TOutputReadBack::start(const QString& probePath, const QString& outputPath,
         if (e == QProcess::FailedToStart)
             ended();
     });
+    // It goes with the program, as the tools do.
+    m_probe->setChildProcessModifier([parent = ::getpid()] { BindChildToProgram(parent); });
     m_probe->start(probePath, ProbeArguments(outputPath));
     return true;
 }

@@ -22,6 +22,9 @@ UserFolders UserFolders::ofThisUser() {
     u.data = place(QStandardPaths::GenericDataLocation);
     u.cache = place(QStandardPaths::GenericCacheLocation);
     u.home = QDir::homePath();
+    // Qt of this age has no name for it; the desktop's rule is plain.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    u.state = QDir::isAbsolutePath(state) ? state : u.home + QStringLiteral("/.local/state");
     const QString videos = place(QStandardPaths::MoviesLocation);
     if (!videos.isEmpty() && videos != u.home && QFileInfo(videos).isDir())
         u.videos = videos;
@@ -32,6 +35,9 @@ FolderLayout FolderLayout::choose(const QString& programDir, bool programDirWrit
                                   const QString& sharedDataDir, const UserFolders& user) {
     FolderLayout f;
     const QString own = WithTrailingSeparator(programDir);
+    f.stateDir = user.state.isEmpty()
+                     ? QString()
+                     : WithTrailingSeparator(user.state) + QStringLiteral("ripvale/");
     f.installed = !sharedDataDir.isEmpty() || !programDirWritable;
     if (!f.installed) {
         f.dataDir = f.configDir = f.defaultOutputDir = f.defaultWorkDir = own;

@@ -12,6 +12,7 @@ struct UserFolders {
     QString cache;  // $XDG_CACHE_HOME, ~/.cache
     QString videos; // the videos folder; empty when it does not exist
     QString home;
+    QString state; // $XDG_STATE_HOME, ~/.local/state
 
     static UserFolders ofThisUser();
 };
@@ -27,6 +28,7 @@ struct FolderLayout {
     QString userProfilesDir;  // profiles the user saves; listed with the shipped ones
     QString defaultOutputDir; // of the Output Path setting
     QString defaultWorkDir;   // of the Work Dir setting
+    QString stateDir;         // the journal of a running batch, in the user's folders always
 
     // `sharedDataDir`: the installation's data folder (PREFIX/share/ripvale/) when it holds
     // the profiles, else empty. Every folder ends in "/".

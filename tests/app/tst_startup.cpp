@@ -100,12 +100,13 @@ private slots:
         QFETCH(bool, writable);
         QFETCH(QString, shared);
         QFETCH(QString, videos);
-        const UserFolders user{"/cfg", "/dat", "/cache", videos, "/home/u"};
+        const UserFolders user{"/cfg", "/dat", "/cache", videos, "/home/u", "/state"};
         const FolderLayout f = FolderLayout::choose("/opt/rv", writable, shared, user);
         QTEST((QStringList{f.dataDir, f.configDir, f.userProfilesDir, f.defaultOutputDir,
                            f.defaultWorkDir}),
               "expected");
         QCOMPARE(f.installed, !writable || !shared.isEmpty());
+        QCOMPARE(f.stateDir, QString("/state/ripvale/")); // a run's journal, in either form
     }
 
     // Shipped and saved profiles make one list; a saved one stands in for a shipped namesake.

@@ -6,6 +6,7 @@
 #include "support/privatexserver.h"
 #include "support/testfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,6 +37,8 @@ private slots:
     void listOpensWhatTheWindowOpens();
     void signalsEndTheRunCleanly_data();
     void signalsEndTheRunCleanly();
+    void interruptedBatchResumes_data();
+    void interruptedBatchResumes();
 
 private:
     using Run = HeadlessProgram::Run;
@@ -47,6 +50,7 @@ private:
                                const QString& profile) const;
 
     HeadlessProgram m_program;
+    QTemporaryDir m_state; // the user's state folder, where a run's journal is
     QString m_disc;
     QString m_dir; // the program folder, ending in "/"
     QString m_out;
@@ -116,10 +120,13 @@ void TestHeadless::initTestCase() {
     QVERIFY2(made.isEmpty(), qPrintable(made));
     m_disc = m_program.disc;
     m_dir = m_program.dir;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path())); // for the program runs
 }
 
 void TestHeadless::init() {
     m_out = m_program.freshOutput();
+    QDir(m_state.path()).removeRecursively(); // an earlier row's interrupted run is no concern
+    QDir().mkpath(m_state.path());
 }
 
 void TestHeadless::listOpensWhatTheWindowOpens_data() {
@@ -357,6 +364,106 @@ void TestHeadless::signalsEndTheRunCleanly() {
     }
     QTRY_VERIFY2_WITH_TIMEOUT(toolProcesses().isEmpty(), qPrintable(toolProcesses().join(' ')),
                               3000);
+}
+
+// A batch killed outright at any point is taken up by --resume where it stopped: what was
+// converted stays as it was, the item cut off is converted anew, the rest follow; no broken file
+// stands under an output's name, and nothing is left behind. The tools are reached through
+// scripts that hold the run of one role, the n-th time it comes, until the program is killed.
+void TestHeadless::interruptedBatchResumes_data() {
+    QTest::addColumn<QString>("role"); // open (an item's first run), encode, transcode, readback
+    QTest::addColumn<int>("at");       // the item, from 1, whose run is held
+    QTest::addColumn<int>("redone");   // the items converted anew by --resume, from 1
+    QTest::addColumn<bool>("swapped"); // another disc at the run's place when resumed
+    QTest::newRow("after an item") << "open" << 2 << 2 << false;
+    QTest::newRow("during the encode pass") << "encode" << 2 << 2 << false;
+    QTest::newRow("during the transcode pass") << "transcode" << 2 << 2 << false;
+    QTest::newRow("during the read-back") << "readback" << 2 << 2 << false;
+    QTest::newRow("during the first item") << "transcode" << 1 << 1 << false;
+    QTest::newRow("another disc in its place") << "encode" << 2 << 2 << true;
+}
+
+void TestHeadless::interruptedBatchResumes() {
+    QFETCH(QString, role);
+    QFETCH(int, at);
+    QFETCH(int, redone);
+    QFETCH(bool, swapped);
+    QTemporaryDir place; // the disc's place, for a row that puts another disc there
+    const QString disc = swapped ? place.path() + "/disc" : m_disc;
+    if (swapped)
+        QCOMPARE(QProcess::execute("cp", {"-r", m_disc, disc}), 0);
+    const QString built = qEnvironmentVariable("RIPVALE_PROGRAM_DIR") + '/';
+    QTemporaryDir counts;
+    const auto wrap = [&](const char* tool, const QString& roleOf) {
+        const QString real = QFileInfo(built + tool).canonicalFilePath();
+        QFile::remove(m_dir + tool);
+        TestFiles::write(
+            m_dir + tool,
+            QString("#!/bin/sh\nrole=$(%1)\n"
+                    "n=$(($(cat \"%2/$role\" 2>/dev/null || echo 0) + 1))\n"
+                    "echo $n > \"%2/$role\"\n"
+                    "if [ \"$role\" = \"$HOLD_ROLE\" ] && [ $n = \"$HOLD_AT\" ]; then\n"
+                    "  touch \"%2/held\"; sleep 60\nfi\n"
+                    "exec \"%3\" \"$@\"\n")
+                .arg(roleOf, counts.path(), real)
+                .toUtf8());
+        QFile(m_dir + tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    wrap("asapi.dll", "case \"$*\" in *-msglevel*) echo probe;; *-ovc*) echo encode;; "
+                      "*) echo open;; esac");
+    wrap("wmaspi.dll", "case \"$*\" in *temp.avi*) echo transcode;; *) echo other;; esac");
+    wrap("ffprobe", "echo readback");
+    const auto restore = qScopeGuard([&] {
+        for (const char* tool : {"asapi.dll", "wmaspi.dll", "ffprobe"}) {
+            QFile::remove(m_dir + tool);
+            QFile::link(QFileInfo(built + tool).canonicalFilePath(), m_dir + QString(tool));
+        }
+        qunsetenv("HOLD_ROLE");
+    });
+    qputenv("HOLD_ROLE", role.toUtf8());
+    qputenv("HOLD_AT", QByteArray::number(at));
+    QProcess p;
+    p.start(m_dir + "ripvale", {"--convert", disc, "--chapters", "1:1-3", "--output", m_out,
+                                "--profile", "1", "--overwrite", "yes"});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(counts.filePath("held")), 60000);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(toolProcesses().isEmpty(), 5000);
+    qunsetenv("HOLD_ROLE");
+    const QStringList names{"Title01-Chapter01.mp4", "Title01-Chapter02.mp4",
+                            "Title01-Chapter03.mp4"};
+    QMap<QString, QDateTime> before;
+    for (const QString& n : names) // what stood under an output's name when it was killed
+        if (QFileInfo f(m_out + "/" + n); f.exists()) {
+            QVERIFY2(ProbeMedia(f.filePath()).ok, qPrintable(n));
+            before[n] = f.lastModified();
+        }
+    QCOMPARE(before.size(), redone - 1);
+
+    if (swapped) { // refused by name, and kept for when the disc is back
+        QDir(disc).removeRecursively();
+        QCOMPARE(QProcess::execute("cp", {"-r", qEnvironmentVariable("RIPVALE_DECOY_DVD"), disc}),
+                 0);
+        const Run refused = run({"--resume"});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("which the interrupted conversion was reading"),
+                 qPrintable(refused.err));
+        QCOMPARE(QDir(m_state.path() + "/ripvale").entryList(QDir::Files).size(), 1);
+        return;
+    }
+    const Run resumed = run({"--resume"});
+    QVERIFY2(resumed.status == 0, qPrintable(resumed.err));
+    for (int i = 0; i < names.size(); ++i) {
+        const QFileInfo f(m_out + "/" + names[i]);
+        QVERIFY2(f.exists() && ProbeMedia(f.filePath()).ok, qPrintable(names[i]));
+        QCOMPARE(before.contains(names[i]), i + 1 < redone);
+        if (before.contains(names[i]))
+            QCOMPARE(f.lastModified(), before[names[i]]); // not converted again
+    }
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), names); // no unfinished file left
+    QCOMPARE(QDir(m_state.path() + "/ripvale").entryList(QDir::Files), QStringList());
+    QCOMPARE(run({"--resume"}).status, 2); // nothing left to resume
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
