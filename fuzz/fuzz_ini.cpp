@@ -1,12 +1,11 @@
 // The input is an INI file's bytes. Both readers read it, TNewInifile and StandardIni write into it
 // and into a fresh file, and what must hold whatever the input is checked; a violation aborts.
+// All of it in memory, through the readers' own rules over text, so that millions of inputs
+// take minutes: the files around those rules are thin, and tested on their own.
 #include "profiles/newinifile.h"
 #include "profiles/standardini.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,26 +17,6 @@ void check(bool holds, const char* what) {
         return;
     std::fprintf(stderr, "violated: %s\n", what);
     std::abort();
-}
-
-QString folder() {
-    // Files of one process, in memory when possible: every save is flushed to its disk.
-    static const QTemporaryDir dir(QDir("/dev/shm").exists()
-                                       ? "/dev/shm/fuzz_ini-XXXXXX"
-                                       : QDir::tempPath() + "/fuzz_ini-XXXXXX");
-    return dir.path();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              file.write(bytes) == bytes.size(),
-          "the input can be written to a file");
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray withoutLineEnds(QByteArray bytes) {
@@ -81,22 +60,23 @@ QString plain(const QString& text) {
     return out.left(200).trimmed(); // cut first, so that no blank is left at the end
 }
 
-// Rewriting changes the line ends only, and reading the rewritten file gives the same lines.
-void checkRewrite(const QString& path, const QByteArray& input) {
-    auto ini = TNewInifile::Create(path);
+// Rewriting changes the line ends only, and reading the rewritten text gives the same lines.
+void checkRewrite(const QByteArray& input) {
+    const auto ini = TNewInifile::FromBytes(input);
     const QByteArrayList lines = ini->Lines();
     for (const QByteArray& line : lines)
         check(!line.contains('\r') && !line.contains('\n'), "lines hold no line ends");
-    TNewInifile::SaveAndFree(ini);
-    const QByteArray saved = readFile(path);
+    const QByteArray saved = ini->Bytes();
     check(withoutLineEnds(saved) == withoutLineEnds(input), "rewriting changes line ends only");
     check(saved.isEmpty() || saved.endsWith("\r\n"), "every saved line ends with CR LF");
-    check(TNewInifile(path).Lines() == lines, "the rewritten file reads as the same lines");
+    check(TNewInifile::FromBytes(saved)->Lines() == lines,
+          "the rewritten text reads as the same lines");
 }
 
-void checkReads(const QString& path, const Entry& e) {
-    const TNewInifile own(path);
-    const StandardIni standard(path);
+void checkReads(const QByteArray& input, const Entry& e) {
+    const auto ownText = TNewInifile::FromBytes(input);
+    const TNewInifile& own = *ownText;
+    const StandardIniText standard(input);
     const qsizetype h = own.FindSectionLine(e.section);
     const qsizetype k = own.FindKeyLine(e.section, e.key);
     const bool ownFound =
@@ -118,8 +98,8 @@ void checkReads(const QString& path, const Entry& e) {
 // A key written reads back as written, before and after the release, unless a line break cuts
 // it, its name holds "=" or blanks at its ends, its line reads as a header ("[k=v]"), or the
 // section's header line holds more than "[section]". Brackets, "=" and quotes in values stay.
-void checkOwnWrite(const QString& path, const Entry& e) {
-    auto ini = TNewInifile::Create(path);
+void checkOwnWrite(const QByteArray& input, const Entry& e) {
+    const auto ini = TNewInifile::FromBytes(input);
     const qsizetype h = ini->FindSectionLine(e.section);
     const bool plainHeader =
         h < 0 ||
@@ -133,9 +113,8 @@ void checkOwnWrite(const QString& path, const Entry& e) {
         check(!line.contains('\r') && !line.contains('\n'), "written lines hold no line ends");
     if (readable)
         check(ini->ReadString(e.section, e.key, {}) == e.value, "WriteString then ReadString");
-    TNewInifile::SaveAndFree(ini);
     if (readable)
-        check(TNewInifile(path).ReadString(e.section, e.key, {}) == e.value,
+        check(TNewInifile::FromBytes(ini->Bytes())->ReadString(e.section, e.key, {}) == e.value,
               "the saved key reads back");
 }
 
@@ -149,12 +128,13 @@ QByteArrayList standardLines(QByteArray bytes) {
 
 // Lines of a file before and after one key was written with StandardIni: all but one of the old
 // lines are still there, in order, byte for byte.
-void checkStandardWrite(const QString& path, const Entry& e) {
-    const QByteArrayList before = standardLines(readFile(path));
-    StandardIni ini(path);
-    check(ini.writeString(e.section, e.key, e.value), "StandardIni writes");
-    check(ini.readString(e.section, e.key, "\n") == e.value, "writeString then readString");
-    const QByteArrayList after = standardLines(readFile(path));
+void checkStandardWrite(const QByteArray& input, const Entry& e) {
+    const QByteArrayList before = standardLines(input);
+    StandardIniText ini(input);
+    ini.writeString(e.section, e.key, e.value);
+    check(StandardIniText(ini.text()).readString(e.section, e.key, "\n") == e.value,
+          "writeString then readString");
+    const QByteArrayList after = standardLines(ini.text());
     qsizetype same = 0;
     while (same < before.size() && same < after.size() && before[same] == after[same])
         ++same;
@@ -165,10 +145,9 @@ void checkStandardWrite(const QString& path, const Entry& e) {
     check(before.size() - same - tail <= 1, "StandardIni leaves the other lines as they were");
 }
 
-// Plain entries written by the two writers in turn into a fresh file read back alike with both.
+// Plain entries written by the two writers in turn into fresh text read back alike with both.
 void checkAgreement(const QList<Entry>& entries, const QByteArray& input) {
-    const QString path = folder() + "/fresh.ini";
-    QFile::remove(path);
+    QByteArray text;
     QMap<QString, QMap<QString, QString>> model; // lowered section, lowered key: value
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry e{plain(entries[i].section), plain(entries[i].key), plain(entries[i].value)};
@@ -177,16 +156,19 @@ void checkAgreement(const QList<Entry>& entries, const QByteArray& input) {
         QMap<QString, QString>& keys = model[e.section.toLower()];
         const QString key = e.key.toLower();
         if ((i + input.size()) % 2 == 0) {
-            check(StandardIni(path).writeString(e.section, e.key, e.value), "StandardIni writes");
+            StandardIniText ini(text);
+            ini.writeString(e.section, e.key, e.value);
+            text = ini.text();
         } else {
-            auto ini = TNewInifile::Create(path);
+            const auto ini = TNewInifile::FromBytes(text);
             ini->WriteString(e.section, e.key, e.value);
-            TNewInifile::SaveAndFree(ini);
+            text = ini->Bytes();
         }
         keys[key] = e.value;
     }
-    const StandardIni standard(path);
-    const TNewInifile own(path);
+    const StandardIniText standard(text);
+    const auto ownText = TNewInifile::FromBytes(text);
+    const TNewInifile& own = *ownText;
     for (auto s = model.cbegin(); s != model.cend(); ++s) {
         for (auto k = s->cbegin(); k != s->cend(); ++k) {
             check(standard.readString(s.key(), k.key(), "\n") == k.value(), "StandardIni reads it");
@@ -210,20 +192,16 @@ bool standardReadsBack(const Entry& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = folder() + "/input.ini";
     const QList<Entry> entries = entriesOf(input);
 
-    writeFile(path, input);
-    checkRewrite(path, input);
+    checkRewrite(input);
     for (const Entry& e : entries.mid(0, 8))
-        checkReads(path, e);
+        checkReads(input, e);
     for (const Entry& e : entries.mid(0, 4))
-        checkOwnWrite(path, e);
-
-    writeFile(path, input);
+        checkOwnWrite(input, e);
     for (const Entry& e : entries.mid(0, 4)) {
         const Entry p{plain(e.section), plain(e.key), plain(e.value)};
-        checkStandardWrite(path, standardReadsBack(e) ? e : p);
+        checkStandardWrite(input, standardReadsBack(e) ? e : p);
     }
 
     checkAgreement(entries, input);

@@ -37,26 +37,38 @@ QString asciiLower(QString text) {
     return text;
 }
 
-// Whether the line is the header of `section`: its trimmed text is "[" + name + "]". A line
-// that only holds a "[" somewhere, such as a value naming a folder "work [1]", is not a header.
-bool isHeaderOf(const QString& line, const QString& section) {
-    const QString t = line.trimmed();
-    return t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2 &&
-           asciiLower(t.mid(1, t.size() - 2)) == asciiLower(section);
+// The same comparison without making either text anew.
+bool sameIgnoringAsciiCase(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
-bool isHeader(const QString& line) {
-    const QString t = line.trimmed();
+// Whether the line is the header of `section`: its trimmed text is "[" + name + "]". A line
+// that only holds a "[" somewhere, such as a value naming a folder "work [1]", is not a header.
+bool isHeaderOf(QStringView line, const QString& section) {
+    const QStringView t = line.trimmed();
+    return t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2 &&
+           sameIgnoringAsciiCase(t.mid(1, t.size() - 2), section);
+}
+
+bool isHeader(QStringView line) {
+    const QStringView t = line.trimmed();
     return t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']');
 }
 
 // Index of the first line whose name, the whole text before its first "=" without the blanks
 // around it, is `key`; the rest of that line after the "=" goes to `value`, verbatim.
 qsizetype keyLine(const QString& key, const QStringList& lines, QString* value) {
-    const QString wanted = asciiLower(key);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype eq = lines[i].indexOf(u'=');
-        if (eq < 0 || asciiLower(lines[i].left(eq).trimmed()) != wanted)
+        if (eq < 0 || !sameIgnoringAsciiCase(QStringView(lines[i]).left(eq).trimmed(), key))
             continue;
         if (value)
             *value = lines[i].mid(eq + 1);
@@ -95,11 +107,17 @@ TNewInifile::TNewInifile(QString fileName) : m_fileName(std::move(fileName)) {
     if (!file.open(QIODevice::ReadOnly))
         throw EInifileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
-    m_lines = splitLines(file.readAll());
+    setLines(splitLines(file.readAll()));
 }
 
 std::unique_ptr<TNewInifile> TNewInifile::Create(const QString& fileName) {
     return std::make_unique<TNewInifile>(fileName);
+}
+
+std::unique_ptr<TNewInifile> TNewInifile::FromBytes(const QByteArray& text) {
+    std::unique_ptr<TNewInifile> ini(new TNewInifile());
+    ini->setLines(splitLines(text));
+    return ini;
 }
 
 void TNewInifile::SaveAndFree(std::unique_ptr<TNewInifile>& ini) {
@@ -111,12 +129,12 @@ void TNewInifile::SaveAndFree(std::unique_ptr<TNewInifile>& ini) {
 
 void TNewInifile::save() const {
     QString reason;
-    if (!replaceFile(m_fileName, bytes(), &reason))
+    if (!replaceFile(m_fileName, Bytes(), &reason))
         throw EInifileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, reason));
 }
 
-QByteArray TNewInifile::bytes() const {
+QByteArray TNewInifile::Bytes() const {
     QByteArray bytes;
     for (const QByteArray& line : m_lines)
         bytes.append(line).append("\r\n");
@@ -129,11 +147,10 @@ QString TNewInifile::SectionText(const QString& section) const {
         return {};
     // Line 0 is what follows the header's "]" on its line: nothing, for a header line.
     QString body = QStringLiteral("\r\n");
-    for (qsizetype i = h + 1; i < m_lines.size(); ++i) {
-        const QString line = QString::fromUtf8(m_lines[i]);
-        if (isHeader(line))
+    for (qsizetype i = h + 1; i < m_text.size(); ++i) {
+        if (isHeader(m_text[i]))
             break;
-        body += line + QStringLiteral("\r\n");
+        body += m_text[i] + QStringLiteral("\r\n");
     }
     return body;
 }
@@ -146,7 +163,26 @@ QString TNewInifile::FindValue(const QString& key, const QStringList& bodyLines,
 
 QString TNewInifile::ReadString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {
-    return FindValue(key, splitLines(SectionText(section)), defaultValue);
+    QString value;
+    return bodyKeyLine(section, key, &value) < 0 ? defaultValue : value;
+}
+
+qsizetype TNewInifile::bodyKeyLine(const QString& section, const QString& key,
+                                   QString* value) const {
+    // As FindValue over SectionText's lines, read where they lie.
+    const qsizetype h = FindSectionLine(section);
+    if (h < 0)
+        return -1;
+    for (qsizetype i = h + 1; i < m_text.size() && !isHeader(m_text[i]); ++i) {
+        const QString& line = m_text[i];
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !sameIgnoringAsciiCase(QStringView(line).left(eq).trimmed(), key))
+            continue;
+        if (value)
+            *value = line.mid(eq + 1);
+        return i - h;
+    }
+    return -1;
 }
 
 int TNewInifile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -163,15 +199,15 @@ bool TNewInifile::ReadBool(const QString& section, const QString& key, bool defa
 }
 
 qsizetype TNewInifile::FindSectionLine(const QString& section) const {
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (isHeaderOf(QString::fromUtf8(m_lines[i]), section))
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        if (isHeaderOf(m_text[i], section))
             return i;
     }
     return -1;
 }
 
 qsizetype TNewInifile::FindKeyLine(const QString& section, const QString& key) const {
-    return keyLine(key, splitLines(SectionText(section)), nullptr);
+    return bodyKeyLine(section, key, nullptr);
 }
 
 void TNewInifile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -179,17 +215,27 @@ void TNewInifile::WriteString(const QString& section, const QString& key, const 
     // held as one it would shift the line numbers that FindKeyLine counts.
     const QByteArrayList entry = splitLines((key + u'=' + value).toUtf8());
     const qsizetype h = FindSectionLine(section);
+    QByteArrayList lines = m_lines;
     if (h < 0) {
-        m_lines += splitLines((u'[' + section + u']').toUtf8());
-        m_lines += entry;
-        return;
+        lines += splitLines((u'[' + section + u']').toUtf8());
+        lines += entry;
+    } else {
+        const qsizetype k = FindKeyLine(section, key);
+        if (k >= 0)
+            lines.remove(h + k);
+        const qsizetype at = k < 0 ? h + 1 : h + k;
+        for (qsizetype i = 0; i < entry.size(); ++i)
+            lines.insert(at + i, entry[i]);
     }
-    const qsizetype k = FindKeyLine(section, key);
-    if (k >= 0)
-        m_lines.remove(h + k);
-    const qsizetype at = k < 0 ? h + 1 : h + k;
-    for (qsizetype i = 0; i < entry.size(); ++i)
-        m_lines.insert(at + i, entry[i]);
+    setLines(std::move(lines));
+}
+
+void TNewInifile::setLines(QByteArrayList lines) {
+    m_lines = std::move(lines);
+    m_text.clear();
+    m_text.reserve(m_lines.size());
+    for (const QByteArray& line : m_lines)
+        m_text << QString::fromUtf8(line);
 }
 
 void TNewInifile::WriteInteger(const QString& section, const QString& key, int value) {

@@ -33,6 +33,9 @@ public:
     // Throws EInifileError when the file exists but cannot be read.
     explicit TNewInifile(QString fileName);
     static std::unique_ptr<TNewInifile> Create(const QString& fileName);
+    // The same rules over text already in memory; it belongs to no file, and is only saved by
+    // taking Bytes().
+    static std::unique_ptr<TNewInifile> FromBytes(const QByteArray& text);
 
     // Writes the lines to the file, each ended by CR LF, replacing it atomically, then releases
     // `ini`; reading only rewrites the file too. Does nothing when `ini` is empty. When the file
@@ -49,6 +52,8 @@ public:
     const QString& FileName() const { return m_fileName; }
     // The file's lines without line ends, as bytes.
     const QByteArrayList& Lines() const { return m_lines; }
+    // What SaveAndFree writes: each line ended by CR LF.
+    QByteArray Bytes() const;
 
     // The lines after the first "[section]" header up to the next header, each after a line end
     // (line 0 is the header line's empty rest); empty when not found.
@@ -75,9 +80,13 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value); // "1" or "0"
 
 private:
+    TNewInifile() = default;
     void save() const;
-    QByteArray bytes() const; // each line ended by CR LF
+    void setLines(QByteArrayList lines);
+    // FindKeyLine, with the key's value where wanted.
+    qsizetype bodyKeyLine(const QString& section, const QString& key, QString* value) const;
 
     QString m_fileName;
     QByteArrayList m_lines;
+    QStringList m_text; // the same lines read as UTF-8, so each is read once
 };

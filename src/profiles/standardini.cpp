@@ -8,18 +8,10 @@
 
 namespace {
 
-// The lines as bytes: a write gives back the lines it does not touch unchanged, also those that are
-// not UTF-8.
-QByteArrayList readLines(const QString& path) {
+// The file's bytes; nothing when it cannot be read.
+QByteArray fileText(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = file.readAll();
-    text.replace("\r\n", "\n");
-    QByteArrayList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The section name of a header line, whose trimmed text starts with "[" and ends with "]"; nothing
@@ -51,11 +43,11 @@ struct Located {
     QString value;
 };
 
-Located locate(const QByteArrayList& bytes, const QString& section, const QString& key) {
+Located locate(const QStringList& lines, const QString& section, const QString& key) {
     Located at;
     bool inSection = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const QString line = QString::fromUtf8(bytes[i]);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         if (const auto name = sectionName(line)) {
             if (inSection)
                 break; // only the first section of that name counts
@@ -89,19 +81,81 @@ QString quotedForReading(const QString& value) {
     return unquote(value.trimmed()) == value ? value : u'"' + value + u'"';
 }
 
+QByteArrayList splitText(QByteArray text) {
+    text.replace("\r\n", "\n");
+    QByteArrayList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
+
+StandardIniText::StandardIniText(const QByteArray& text) : m_lines(splitText(text)) {
+    for (const QByteArray& line : m_lines)
+        m_text << QString::fromUtf8(line);
+}
+
+bool StandardIniText::hasKey(const QString& section, const QString& key) const {
+    return locate(m_text, section, key).keyLine >= 0;
+}
+
+QString StandardIniText::readString(const QString& section, const QString& key,
+                                    const QString& defaultValue) const {
+    const Located at = locate(m_text, section, key);
+    const QString value = at.keyLine < 0 ? defaultValue : unquote(at.value);
+    return value.left(StandardIni::MaxValueLength);
+}
+
+int StandardIniText::readInteger(const QString& section, const QString& key,
+                                 int defaultValue) const {
+    const Located at = locate(m_text, section, key);
+    int value = defaultValue;
+    if (at.keyLine < 0 || !StandardIni::parseInteger(unquote(at.value), value))
+        return defaultValue;
+    return value;
+}
+
+bool StandardIniText::readBool(const QString& section, const QString& key,
+                               bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void StandardIniText::writeString(const QString& section, const QString& key,
+                                  const QString& value) {
+    const Located at = locate(m_text, section, key);
+    const QByteArray line = (key + u'=' + quotedForReading(value)).toUtf8();
+    // The bytes and their text kept alike; untouched lines stay byte for byte.
+    const auto put = [this](qsizetype at, const QByteArray& bytes) {
+        m_lines.insert(at, bytes);
+        m_text.insert(at, QString::fromUtf8(bytes));
+    };
+    if (at.keyLine >= 0) {
+        m_lines[at.keyLine] = line;
+        m_text[at.keyLine] = QString::fromUtf8(line);
+    } else if (at.header >= 0) {
+        put(at.lastKey + 1, line);
+    } else {
+        if (!m_text.isEmpty() && !m_text.last().trimmed().isEmpty())
+            put(m_lines.size(), QByteArray());
+        put(m_lines.size(), (u'[' + section + u']').toUtf8());
+        put(m_lines.size(), line);
+    }
+}
+
+QByteArray StandardIniText::text() const {
+    return m_lines.join("\r\n") + "\r\n";
+}
 
 StandardIni::StandardIni(QString path) : m_path(std::move(path)) {}
 
 bool StandardIni::hasKey(const QString& section, const QString& key) const {
-    return locate(readLines(m_path), section, key).keyLine >= 0;
+    return StandardIniText(fileText(m_path)).hasKey(section, key);
 }
 
 QString StandardIni::readString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {
-    const Located at = locate(readLines(m_path), section, key);
-    const QString value = at.keyLine < 0 ? defaultValue : unquote(at.value);
-    return value.left(MaxValueLength);
+    return StandardIniText(fileText(m_path)).readString(section, key, defaultValue);
 }
 
 bool StandardIni::parseInteger(const QString& text, int& value) {
@@ -134,11 +188,7 @@ bool StandardIni::parseInteger(const QString& text, int& value) {
 }
 
 int StandardIni::readInteger(const QString& section, const QString& key, int defaultValue) const {
-    const Located at = locate(readLines(m_path), section, key);
-    int value = defaultValue;
-    if (at.keyLine < 0 || !parseInteger(unquote(at.value), value))
-        return defaultValue;
-    return value;
+    return StandardIniText(fileText(m_path)).readInteger(section, key, defaultValue);
 }
 
 bool StandardIni::readBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -147,20 +197,9 @@ bool StandardIni::readBool(const QString& section, const QString& key, bool defa
 
 bool StandardIni::writeString(const QString& section, const QString& key, const QString& value,
                               QString* error) {
-    QByteArrayList lines = readLines(m_path);
-    const Located at = locate(lines, section, key);
-    const QByteArray line = (key + u'=' + quotedForReading(value)).toUtf8();
-    if (at.keyLine >= 0) {
-        lines[at.keyLine] = line;
-    } else if (at.header >= 0) {
-        lines.insert(at.lastKey + 1, line);
-    } else {
-        if (!lines.isEmpty() && !QString::fromUtf8(lines.last()).trimmed().isEmpty())
-            lines << QByteArray();
-        lines << (u'[' + section + u']').toUtf8() << line;
-    }
-
-    return replaceFile(m_path, lines.join("\r\n") + "\r\n", error);
+    StandardIniText text(fileText(m_path));
+    text.writeString(section, key, value);
+    return replaceFile(m_path, text.text(), error);
 }
 
 bool StandardIni::writeInteger(const QString& section, const QString& key, int value,

@@ -2,6 +2,29 @@
 
 #include <QString>
 
+#include <QByteArrayList>
+#include <QStringList>
+
+// The standard reader's rules over INI text held in memory; StandardIni applies them to a file.
+class StandardIniText {
+public:
+    explicit StandardIniText(const QByteArray& text);
+
+    bool hasKey(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = {}) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    // Replaces the key's line, or adds it (and its section), as StandardIni::writeString does.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    // The lines, each ended by CR LF: what a write leaves in the file.
+    QByteArray text() const;
+
+private:
+    QByteArrayList m_lines;
+    QStringList m_text; // the same lines read as UTF-8, so each is read once
+};
+
 // The standard INI reader and writer: one key at a time, the file opened and closed at each call.
 // Sections and keys match ignoring case, a key only as the whole name before the line's "=";
 // values lose surrounding blanks and one pair of enclosing quotes, and are cut to 2047
