@@ -136,8 +136,11 @@ void TItemConversion::startStreamRead() {
         return;
     }
     const ConversionItem& item = this->item();
-    m_route.subtitleApart = true; // drawn or carried by the transcoder, in the disc's colours
     m_plan = PlanStreams(*m_job, item, m_job->transcoderOptions.arguments());
+    // Drawn or carried by the transcoder, in the disc's colours; where the disc's streams are
+    // not known the encoder draws it as before.
+    const int chosen = item.encode.subtitleIndex - 1;
+    m_route.subtitleApart = m_plan.drawn == chosen || m_plan.subtitles.contains(chosen);
     m_notes << m_plan.notes;
     if (!m_plan.reads()) {
         startEncode();

@@ -111,8 +111,11 @@ void TItemStreamRead::start(const QString& disc, const ConversionItem& item, con
     // The worker owns everything it touches: the item may be gone before it ends.
     m_watcher.setFuture(QtConcurrent::run([disc, titleSet = item.source.TitleSet, request,
                                            soundPaths, stop = m_stop] {
-        QString problem;
-        const std::unique_ptr<IVobSectors> vobs = OpenVobSectors(disc, titleSet, &problem);
+        QString problem = titleSet < 1 ? QStringLiteral("the title's place on the disc is not "
+                                                        "known")
+                                       : QString();
+        const std::unique_ptr<IVobSectors> vobs =
+            problem.isEmpty() ? OpenVobSectors(disc, titleSet, &problem) : nullptr;
         if (!vobs) {
             TitleStreams failed;
             failed.problem = problem;
