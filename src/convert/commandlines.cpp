@@ -279,24 +279,42 @@ double EncoderSoundDelay(const EncoderMemory& memory) {
     return memory.rawVideo ? 0 : Mp3SoundDelay(memory.sampleRate);
 }
 
+namespace {
+// The value the transcoder takes for the first of `names` its arguments give: the last one given.
+QString LastValueOf(const QStringList& arguments, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (const qsizetype i = arguments.lastIndexOf(QLatin1String(name));
+            i >= 0 && i + 1 < arguments.size())
+            return arguments[i + 1];
+    return {};
+}
+} // namespace
+
 void AllowForOutputPriming(TranscodeCut& cut, const QStringList& transcoderArguments,
                            const QString& outputExtension, int inputRate) {
     if (outputExtension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) != 0 ||
         transcoderArguments.contains(QLatin1String("-an")))
         return;
-    const auto valueOf = [&](std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            if (const qsizetype i = transcoderArguments.lastIndexOf(QLatin1String(name));
-                i >= 0 && i + 1 < transcoderArguments.size())
-                return transcoderArguments[i + 1];
-        return QString();
-    };
-    const QString codec = valueOf({"-acodec", "-c:a", "-codec:a"});
+    const QString codec = LastValueOf(transcoderArguments, {"-acodec", "-c:a", "-codec:a"});
     if (!codec.isEmpty() && codec != u"libmp3lame" && codec != u"mp3")
         return;
-    const int rate = valueOf({"-ar"}).toInt();
+    const int rate = LastValueOf(transcoderArguments, {"-ar"}).toInt();
     cut.soundLead += Mp3SoundDelay(rate > 0 ? rate : inputRate);
     cut.keepTimes = true;
+}
+
+ToolCommand WithEncoderThreads(const ToolCommand& options, int cores) {
+    const QStringList arguments = options.arguments();
+    const bool ownCount =
+        arguments.contains(QLatin1String("-threads")) ||
+        LastValueOf(arguments, {"-x264-params", "-x264opts"}).contains(QLatin1String("threads"));
+    if (cores < 2 || ownCount ||
+        LastValueOf(arguments, {"-vcodec", "-c:v", "-codec:v"}) != u"libx264")
+        return options;
+    constexpr int perCore = 3; // 6 a core cost 0.0003 SSIM
+    constexpr int most = 16;   // more frames under way cost memory and gain nothing
+    ToolCommand c = options;
+    return c.add(QStringLiteral("-threads")).add(QString::number(std::min(perCore * cores, most)));
 }
 
 QList<double> FilmProbePoints(double start, double end) {

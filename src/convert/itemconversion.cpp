@@ -252,7 +252,7 @@ void TItemConversion::startTranscode() {
     }
     // Written under an unfinished name, which a file a killed run left must not pass for.
     QFile::remove(m_unfinished.path);
-    ToolCommand named = options;
+    ToolCommand named = WithEncoderThreads(options, m_run.values.cores);
     if (!m_unfinished.format.isEmpty() && !options.arguments().contains(QLatin1String("-f")))
         named.add(QStringLiteral("-f")).add(m_unfinished.format);
     const ToolCommand command = TranscodeCommand(m_run.files.videoPath(), named, m_unfinished.path,

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 GeneralPreferences GeneralPreferences::defaults(const QString& outputDir, const QString& workDir) {
     GeneralPreferences p;
@@ -115,5 +116,6 @@ ProgramValues ProgramValues::forProgramDir(const QString& dir, const FolderLayou
     v.transcoderPath = v.programDir + QStringLiteral("wmaspi.dll");
     v.productVersion = Prefs::DefaultVersion; // the caller reads the stored one
     v.folders = folders;
+    v.cores = QThread::idealThreadCount();
     return v;
 }

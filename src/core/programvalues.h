@@ -43,6 +43,7 @@ struct ProgramValues {
     QString transcoderPath; // programDir + "wmaspi.dll"
     QString productVersion; // [Main] Version, "2.0" by default
     FolderLayout folders;
+    int cores = 1; // the machine's, which the tools spread their work over
 
     QString preferencesPath() const;
     // Where profiles the user saves go.

@@ -746,6 +746,35 @@ private slots:
                         .endsWith(" -avoid_negative_ts disabled \"/o.avi\""));
     }
 
+    // x264 is given more pictures under way on a machine of several cores, unless the profile
+    // sets its own count; other coders keep theirs.
+    void encoderThreads_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<QString>("threads");
+        const QStringList x264{"-vcodec", "libx264", "-b", "1200k"};
+        QTest::newRow("x264, 2 cores") << x264 << 2 << "6";
+        QTest::newRow("x264 as -c:v, 8 cores") << QStringList{"-c:v", "libx264"} << 8 << "16";
+        QTest::newRow("one core") << x264 << 1 << "";
+        QTest::newRow("the profile's own count") << x264 + QStringList{"-threads", "1"} << 2 << "1";
+        QTest::newRow("the profile's own count for x264")
+            << x264 + QStringList{"-x264-params", "threads=2:ref=3"} << 2 << "";
+        QTest::newRow("MPEG-4") << QStringList{"-vcodec", "mpeg4"} << 2 << "";
+        QTest::newRow("audio only") << QStringList{"-vn", "-acodec", "libmp3lame"} << 2 << "";
+    }
+    void encoderThreads() {
+        QFETCH(QStringList, options);
+        QFETCH(int, cores);
+        QFETCH(QString, threads);
+        ToolCommand command;
+        for (const QString& o : options)
+            command.add(o);
+        const QStringList out = WithEncoderThreads(command, cores).arguments();
+        const qsizetype at = out.indexOf("-threads");
+        QCOMPARE(at >= 0 ? out[at + 1] : QString(), threads);
+        QCOMPARE(out.mid(0, options.size()), options);
+    }
+
     void secondsText() {
         QCOMPARE(SecondsText(0), QString("0.000"));
         QCOMPARE(SecondsText(75.5), QString("75.500"));

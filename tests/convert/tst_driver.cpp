@@ -100,6 +100,7 @@ private slots:
         m_out = std::make_unique<QTemporaryDir>();
         m_work = std::make_unique<QTemporaryDir>();
         m_values = ProgramValues::forProgramDir(m_program->path());
+        m_values.cores = 2;
         m_prompts = {};
         m_runner = std::make_unique<FakeToolRunner>();
         m_clock = std::make_unique<TestClock>();
@@ -153,10 +154,10 @@ private slots:
         const QList<QStringList> transcoder = transcoderRuns();
         QCOMPARE(transcoder.size(), 2);
         // The MP3 coder's delay is taken off the intermediate's sound; the output is written
-        // under an unfinished name, its type given.
+        // under an unfinished name, its type given; x264 keeps both cores busy.
         QCOMPARE(transcoder[0],
-                 (QStringList{"-y", "-i", temp(), "-t", "10.000", "-vcodec", "libx264", "-f", "mp4",
-                              "-af", "atrim=start=0.0230,asetpts=PTS-STARTPTS",
+                 (QStringList{"-y", "-i", temp(), "-t", "10.000", "-vcodec", "libx264", "-threads",
+                              "6", "-f", "mp4", "-af", "atrim=start=0.0230,asetpts=PTS-STARTPTS",
                               m_out->filePath("Title01.mp4.part")}));
         QVERIFY(!QFile::exists(m_out->filePath("Title01.mp4.part")));
         // The encode pass filled the first half, parsing from the 21st chunk; the transcoder's
