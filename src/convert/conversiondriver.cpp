@@ -116,11 +116,12 @@ void TConversionDriver::itemDone(const std::optional<ItemFailure>& failure, bool
     const QString notes = m_item.notes().join(QStringLiteral("; "));
     if (!failure && !cancelled && !notes.isEmpty())
         m_notes << ItemNote{QFileInfo(m_outputPath).fileName(), notes};
-    if (!cancelled)
+    if (!cancelled) { // an item cut off keeps its bars where it stopped
         emit itemEnded(m_outputPath, failure ? ItemResult::Failed : ItemResult::Converted,
                        failure ? failure->reason : notes);
-    m_figures.itemDone();
-    emit progressChanged();
+        m_figures.itemDone();
+        emit progressChanged();
+    }
     if (m_state == ConversionState::Cancelled || cancelled) {
         cancel();
         return;

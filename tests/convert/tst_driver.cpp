@@ -262,6 +262,7 @@ private slots:
         QVERIFY(!m_runner->isRunning(IToolRunner::Transcoder));
         QVERIFY(!QFile::exists(temp()));
         QVERIFY(!QFile::exists(m_out->filePath("Title01.mp4"))); // no half-written output
+        QVERIFY(m_driver->progress().current < 100);             // cut off, not shown as done
         QCOMPARE(transcoderRuns().size(), transcodeRuns);
         m_driver->stop(); // only while converting: nothing more happens
         QCOMPARE(m_prompts.notices.size(), 1);
