@@ -312,7 +312,7 @@ ToolCommand WithEncoderThreads(const ToolCommand& options, int cores) {
         LastValueOf(arguments, {"-vcodec", "-c:v", "-codec:v"}) != u"libx264")
         return options;
     constexpr int perCore = 3; // 6 a core cost 0.0003 SSIM
-    constexpr int most = 16;   // more frames under way cost memory and gain nothing
+    constexpr int most = 16;   // each frame under way costs memory, and 8 or more cost picture
     ToolCommand c = options;
     return c.add(QStringLiteral("-threads")).add(QString::number(std::min(perCore * cores, most)));
 }
