@@ -308,13 +308,14 @@ ToolCommand WithEncoderThreads(const ToolCommand& options, int cores) {
     const bool ownCount =
         arguments.contains(QLatin1String("-threads")) ||
         LastValueOf(arguments, {"-x264-params", "-x264opts"}).contains(QLatin1String("threads"));
-    if (cores < 2 || ownCount ||
+    constexpr int perCore = 3;
+    constexpr int most = 6; // 8 or more frames under way cost picture (0.0003 SSIM)
+    const int count = std::min(perCore * cores, most);
+    if (cores < 2 || count <= cores * 3 / 2 || ownCount || // one core, or x264 starts as many
         LastValueOf(arguments, {"-vcodec", "-c:v", "-codec:v"}) != u"libx264")
         return options;
-    constexpr int perCore = 3; // 6 a core cost 0.0003 SSIM
-    constexpr int most = 16;   // each frame under way costs memory, and 8 or more cost picture
     ToolCommand c = options;
-    return c.add(QStringLiteral("-threads")).add(QString::number(std::min(perCore * cores, most)));
+    return c.add(QStringLiteral("-threads")).add(QString::number(count));
 }
 
 QList<double> FilmProbePoints(double start, double end) {

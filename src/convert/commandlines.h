@@ -190,11 +190,11 @@ struct TranscodeCut {
 // intermediate's sound rate (0: a disc's), which the transcoder keeps without "-ar".
 void AllowForOutputPriming(TranscodeCut& cut, const QStringList& transcoderArguments,
                            const QString& outputExtension, int inputRate);
-// The transcoder's options with x264 told to keep twice the pictures under way it starts by
-// itself (1.5 a core): at its own count, waiting on the intermediate's pictures from the other
-// process or on the transcoder's own work between them, it leaves the cores idle a tenth of
-// the time (1.80 of 2 busy; 1.90 with 3 a core, at the same picture). A profile's own count
-// stays.
+// The transcoder's options with x264 told to keep up to six pictures under way on a machine
+// where its own count (1.5 a core) is fewer: at 3 on two cores, waiting on the intermediate's
+// pictures from the other process or on the transcoder's own work between them, it leaves the
+// cores idle a tenth of the time (1.80 of 2 busy; 1.90 at 6, at the same picture). A profile's
+// own count stays.
 ToolCommand WithEncoderThreads(const ToolCommand& options, int cores);
 // `seconds` moved to the nearest picture of `frameRate` a second. The transcoder gives an
 // output's first picture the time 0 whatever its own: a cut between pictures would leave the

@@ -746,15 +746,16 @@ private slots:
                         .endsWith(" -avoid_negative_ts disabled \"/o.avi\""));
     }
 
-    // x264 is given more pictures under way on a machine of several cores, unless the profile
-    // sets its own count; other coders keep theirs.
+    // x264 is given six pictures under way where it would start fewer, unless the profile sets
+    // its own count; other coders keep theirs.
     void encoderThreads_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("cores");
         QTest::addColumn<QString>("threads");
         const QStringList x264{"-vcodec", "libx264", "-b", "1200k"};
         QTest::newRow("x264, 2 cores") << x264 << 2 << "6";
-        QTest::newRow("x264 as -c:v, 8 cores") << QStringList{"-c:v", "libx264"} << 8 << "16";
+        QTest::newRow("x264 as -c:v, 3 cores") << QStringList{"-c:v", "libx264"} << 3 << "6";
+        QTest::newRow("4 cores: x264's own 6") << x264 << 4 << "";
         QTest::newRow("one core") << x264 << 1 << "";
         QTest::newRow("the profile's own count") << x264 + QStringList{"-threads", "1"} << 2 << "1";
         QTest::newRow("the profile's own count for x264")
