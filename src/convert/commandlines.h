@@ -94,6 +94,9 @@ struct EncodeRoute {
     // later). After a seek the encoder keeps each stream from its first packet, and a disc
     // carries its sound up to half a second behind the pictures of the same moment.
     double soundLead = 0;
+    // Why the item cannot be encoded; empty when it can. On some damaged discs the encoder's
+    // seek never ends (and it ignores being asked to stop): the encode pass would do the same.
+    QString problem{};
 };
 
 // Further points of a span from `start` to `end` (seconds) at which to probe for film: a

@@ -130,8 +130,10 @@ void TConversionDriver::itemDone(const std::optional<ItemFailure>& failure, bool
 }
 
 void TConversionDriver::tick() {
-    if (m_state == ConversionState::Converting)
+    if (m_state == ConversionState::Converting) {
         m_item.checkEncoderStall(m_stallLimitMs);
+        m_item.checkProbe(m_probeLimitSeconds);
+    }
     m_figures.tick();
     emit progressChanged();
 }

@@ -49,6 +49,8 @@ public:
     // How long the encoder may sit at the end of its span without moving on before it is told
     // to finish: at a DVD title's end it can wait for ever on a position it cannot reach.
     void setEncoderStallLimit(int ms) { m_stallLimitMs = ms; }
+    // How long one of the short runs before an item's encode pass may take before it is ended.
+    void setProbeLimit(int seconds) { m_probeLimitSeconds = seconds; }
 
     // Each finished output is read back with ffprobe unless this is switched off.
     void setOutputCheck(bool on) { m_item.setOutputCheck(on); }
@@ -106,5 +108,7 @@ private:
     int m_index = -1;
     QString m_outputPath;
     int m_stallLimitMs = 10000;
+    // A probe reads a second of the disc; one on a slow drive may take several.
+    int m_probeLimitSeconds = 60;
     bool m_interrupted = false;
 };

@@ -120,6 +120,11 @@ void TItemConversion::probed(const EncodeRoute& route) {
     if (m_phase != Phase::Probe)
         return;
     m_route = route;
+    if (!route.problem.isEmpty()) {
+        fail(route.problem, IToolRunner::Encoder);
+        finish();
+        return;
+    }
     if (m_route.film || m_route.telecine) { // its frames are counted at the film's rate
         m_run.figures.recount(RoundHalfEven(item().durationSeconds * frameRate()));
     }
@@ -447,6 +452,11 @@ void TItemConversion::fail(const QString& reason, IToolRunner::Slot slot) {
 void TItemConversion::fail(const QString& reason) {
     if (!m_failure)
         m_failure = ItemFailure{QFileInfo(m_outputPath).fileName(), reason, QString()};
+}
+
+void TItemConversion::checkProbe(int limitSeconds) {
+    if (m_phase == Phase::Probe)
+        m_probe.tick(limitSeconds);
 }
 
 void TItemConversion::checkEncoderStall(int limitMs) {

@@ -56,6 +56,8 @@ public:
 
     // Tells an encoder that has sat at its span's end for `limitMs` to finish.
     void checkEncoderStall(int limitMs);
+    // Each second: a probe that runs on past `limitSeconds` is ended.
+    void checkProbe(int limitSeconds);
     void setOutputCheck(bool on) { m_checkOutputs = on; }
     // What the last item's output lacks that was asked for ("AVI holds only one sound track:
     // the chosen one was kept").

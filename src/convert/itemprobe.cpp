@@ -24,6 +24,8 @@ void TItemProbe::start(const ConversionItem& item, const QString& discPath, doub
     m_memory = memory;
     m_picturesPath = picturesPath;
     m_stopped = false;
+    m_hung = false;
+    m_runSeconds = 0;
     m_route = {};
     const double target = SeekTarget(TimeTextToSeconds(item.encode.startText), m_frameRate);
     // Probed from the title's start too: the pictures there may be film or interlaced.
@@ -34,6 +36,14 @@ void TItemProbe::start(const ConversionItem& item, const QString& discPath, doub
         item.encode, discPath, target > 0 ? target : TitleStartSeekSeconds, m_picturesPath);
     if (!m_runner.start(IToolRunner::Encoder, m_values.encoderPath, probe.arguments()))
         seekProbed();
+}
+
+void TItemProbe::tick(int limitSeconds) {
+    if (m_step == Step::None || m_hung || ++m_runSeconds <= limitSeconds)
+        return;
+    m_hung = true;
+    m_runSeconds = limitSeconds; // what the failure tells
+    m_runner.terminate(m_step == Step::Fields ? IToolRunner::Transcoder : IToolRunner::Encoder);
 }
 
 void TItemProbe::onChunk(IToolRunner::Slot slot, const QString& text) {
@@ -68,6 +78,13 @@ void TItemProbe::seekProbed() {
         finish();
         return;
     }
+    if (m_hung) {
+        m_route.problem = QStringLiteral("the encoder could not reach the item's start on the "
+                                         "disc (no answer in %1 s)")
+                              .arg(m_runSeconds);
+        finish();
+        return;
+    }
     const double start = TimeTextToSeconds(m_item.encode.startText);
     const double target = SeekTarget(start, m_frameRate);
     m_route.film = ShowsFilm(m_output);
@@ -95,6 +112,7 @@ void TItemProbe::seekProbed() {
     m_output.clear();
     // Two fields in each picture may be video or woven film: the transcoder tells them apart.
     m_step = Step::Fields;
+    m_runSeconds = 0;
     if (!m_route.interlaced || !m_runner.start(IToolRunner::Transcoder, m_values.transcoderPath,
                                                FieldCheckCommand(m_picturesPath).arguments()))
         fieldsChecked();
@@ -125,6 +143,8 @@ void TItemProbe::nextFilmProbe() {
         finish();
         return;
     }
+    if (m_hung) // the other points would hold the run up as long
+        m_filmPoints.clear();
     if (m_filmPoints.isEmpty()) {
         m_route.film = m_route.film || m_filmSeen > 0;
         if (m_route.mixedFilm) {
@@ -140,6 +160,7 @@ void TItemProbe::nextFilmProbe() {
     }
     const double at = m_filmPoints.takeFirst();
     m_step = Step::Film;
+    m_runSeconds = 0;
     m_output.clear();
     const ToolCommand probe =
         SeekProbeCommand(m_item.encode, m_discPath, SeekTarget(at, m_frameRate));

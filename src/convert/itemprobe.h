@@ -25,6 +25,10 @@ public:
                const EncoderMemory& memory, const QString& picturesPath);
     // Ends the probe with the run going on: `done` follows with what is known so far.
     void stop() { m_stopped = true; }
+    // One second more of the running probe. A run takes a second or two; one that has run for
+    // more than `limitSeconds` is ended: at the item's start the item cannot be encoded, further
+    // in the item is judged by the points probed so far.
+    void tick(int limitSeconds);
 
 signals:
     void done(const EncodeRoute& route);
@@ -53,4 +57,6 @@ private:
     QString m_output;           // the running probe's, up to 1 MB
     QList<double> m_filmPoints; // where the item is still to be probed for film
     int m_filmSeen = 0;
+    int m_runSeconds = 0; // how long the running probe has run
+    bool m_hung = false;  // a run was ended for running too long
 };

@@ -602,6 +602,41 @@ private slots:
         QTEST(encode.contains("-noskip"), "everyFrame");
     }
 
+    // On some damaged discs the encoder's seek never ends. A probe that runs past its limit is
+    // ended: at the item's start the item fails, and the run goes on; further in, the item is
+    // judged by the points probed so far.
+    void aProbeThatNeverEndsIsEnded_data() {
+        QTest::addColumn<int>("hangingProbe"); // 0: the start's
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<int>("encodePasses");
+        QTest::newRow("at the start") << 0 << 2 << 1;
+        QTest::newRow("further in") << 1 << 3 << 2;
+    }
+    void aProbeThatNeverEndsIsEnded() {
+        QFETCH(int, hangingProbe);
+        const ToolPlay answers{
+            .say = {"DEMUX: Append packet to d_video, len=1  pts=0.133  pos=13\n"}};
+        QList<ToolPlay>& probes = m_runner->plays[ToolRole::Probe];
+        probes = QList<ToolPlay>(hangingProbe, answers) << hangs() << answers;
+        play(ToolRole::Encode, writes(10));
+        play(ToolRole::Transcode, writes(20));
+        m_driver->setProbeLimit(2);
+        QSignalSpy done(m_driver.get(), &TConversionDriver::finished);
+        m_driver->run(job({item("Title01", 1, 20), item("Title02", 2, 5)}));
+        QTRY_COMPARE(m_runner->runsAs(ToolRole::Probe).size(), hangingProbe + 1);
+        m_clock->advance(2000);
+        QVERIFY(m_runner->isRunning(IToolRunner::Encoder)); // within its limit
+        m_clock->advance(1000);
+        QVERIFY(done.wait(10000));
+        QTEST(int(m_runner->runsAs(ToolRole::Probe).size()), "probes");
+        QTEST(int(encodePasses().size()), "encodePasses");
+        const QList<ItemFailure> failures = m_driver->failures();
+        QCOMPARE(failures.size(), hangingProbe == 0 ? 1 : 0);
+        if (!failures.isEmpty())
+            QVERIFY2(failures[0].reason.contains("could not reach the item's start"),
+                     qPrintable(failures[0].reason));
+    }
+
     void twoRunsNeverShareTheIntermediate() {
         TIntermediateFiles first, second;
         first.settle(m_work->path());
