@@ -119,7 +119,10 @@ void TConversionDriver::itemDone(const std::optional<ItemFailure>& failure, bool
     if (!cancelled) { // an item cut off keeps its bars where it stopped
         emit itemEnded(m_outputPath, failure ? ItemResult::Failed : ItemResult::Converted,
                        failure ? failure->reason : notes);
-        m_figures.itemDone();
+        if (failure) // counted in the total, its own bars left where it failed
+            m_figures.skipItem(m_job.items[m_index].durationSeconds);
+        else
+            m_figures.itemDone();
         emit progressChanged();
     }
     if (m_state == ConversionState::Cancelled || cancelled) {

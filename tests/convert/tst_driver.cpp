@@ -225,6 +225,8 @@ private slots:
         if (broken == "encoder exit")
             QCOMPARE(m_driver->failures()[0].toolOutput, QString("oops"));
         QCOMPARE(m_driver->progress().total, 100);
+        // Its frame counter does not claim what was never written.
+        QVERIFY(m_driver->progress().frames < m_driver->progress().framesTotal);
         QVERIFY(!QFile::exists(temp()));
         // A failed item leaves nothing, and an earlier output stays as it was.
         QCOMPARE(QDir(m_out->path()).entryList({"*.part"}, QDir::Files), QStringList());
