@@ -336,7 +336,7 @@ void TProgramWindow::Parts::offerResume() {
     if (!run)
         return;
     if (!platform.prompts.ask(ResumeQuestion(*run), QStringLiteral("Resume"))) {
-        ForgetRun(*run);
+        DiscardRun(*run);
         return;
     }
     // The run's disc is opened as the user would; once it shows, it must be the same disc.

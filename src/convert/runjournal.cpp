@@ -1,6 +1,7 @@
 #include "convert/runjournal.h"
 
 #include "convert/jobjson.h"
+#include "convert/outputnames.h"
 #include "dvd/libdvdreadstructure.h"
 
 #include <QCoreApplication>
@@ -144,9 +145,14 @@ std::optional<InterruptedRun> FindInterruptedRun(const QString& folder) {
         if (job) {
             interrupted.job = *job;
             interrupted.job.items.clear();
-            for (qsizetype i = 0; i < job->items.size(); ++i)
-                if (const QString s = states.at(i).toString(); s == pending || s == running)
+            for (qsizetype i = 0; i < job->items.size(); ++i) {
+                const QString s = states.at(i).toString();
+                if (s == pending || s == running)
                     interrupted.job.items << job->items[i];
+                if (s == running)
+                    interrupted.unfinishedOutput =
+                        UnfinishedOutputOf(OutputPath(*job, job->items[i])).path;
+            }
         }
         if (interrupted.job.items.isEmpty()) { // done, or no journal of this program's
             QFile::remove(path);
@@ -168,6 +174,12 @@ QString ResumeQuestion(const InterruptedRun& run) {
 
 void ForgetRun(const InterruptedRun& run) {
     QFile::remove(run.journalPath);
+}
+
+void DiscardRun(const InterruptedRun& run) {
+    if (!run.unfinishedOutput.isEmpty())
+        QFile::remove(run.unfinishedOutput);
+    ForgetRun(run);
 }
 
 QString ResumeRefusal(const InterruptedRun& run, const QString& identity) {

@@ -56,6 +56,8 @@ struct InterruptedRun {
     QString journalPath;
     JournalDisc disc;
     ConversionJob job; // the items left only
+    // Where the item it was converting was being written ("Title01.mp4.part"); empty when none.
+    QString unfinishedOutput{};
 };
 // The first such run in `folder`; journals with nothing left are removed.
 std::optional<InterruptedRun> FindInterruptedRun(const QString& folder);
@@ -63,6 +65,9 @@ std::optional<InterruptedRun> FindInterruptedRun(const QString& folder);
 QString ResumeQuestion(const InterruptedRun& run);
 // Forgets a run: its journal goes.
 void ForgetRun(const InterruptedRun& run);
+// Forgets a run the user will not resume: its journal goes, and what it left half-written, which
+// no player could read and nothing would write over.
+void DiscardRun(const InterruptedRun& run);
 // Why `run` cannot be resumed on the disc now at its place (`identity` as DiscIdentity gives
 // it there), naming the disc; empty when it is the same disc.
 QString ResumeRefusal(const InterruptedRun& run, const QString& identity);

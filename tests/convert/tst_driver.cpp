@@ -1,5 +1,7 @@
 #include "convert/conversiondriver.h"
 #include "convert/conversionitems.h"
+#include "convert/outputnames.h"
+#include "convert/runjournal.h"
 #include "core/programvalues.h"
 #include "core/timetext.h"
 #include "support/fakes.h"
@@ -637,6 +639,30 @@ private slots:
         if (!failures.isEmpty())
             QVERIFY2(failures[0].reason.contains("could not reach the item's start"),
                      qPrintable(failures[0].reason));
+    }
+
+    // A run killed in the middle of an item that the user will not resume leaves no half-written
+    // output behind: nothing would ever write over it.
+    void aDiscardedRunTakesItsHalfWrittenOutput() {
+        QTemporaryDir state;
+        TRunJournal journal(state.path(), *m_driver);
+        play(ToolRole::Encode, hangs());
+        const ConversionJob j = job({item("Title01"), item("Title02", 2)});
+        journal.begin(j, JournalDisc{m_out->path(), "DISC", "id"});
+        m_driver->run(j);
+        QTRY_COMPARE(encodePasses().size(), 1);
+        // The journal as the program leaves it when killed now (its own counts as no one's).
+        const QString part = UnfinishedOutputOf(OutputPath(j, j.items[0])).path;
+        TestFiles::write(part, "half an output");
+        TestFiles::write(m_out->filePath("Title02.mp4.part"), "not this run's");
+        const std::optional<InterruptedRun> run = FindInterruptedRun(state.path());
+        QVERIFY(run);
+        QCOMPARE(run->unfinishedOutput, part);
+        DiscardRun(*run);
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(!QFile::exists(run->journalPath));
+        QVERIFY(QFile::exists(m_out->filePath("Title02.mp4.part")));
+        m_driver->stop();
     }
 
     void twoRunsNeverShareTheIntermediate() {
