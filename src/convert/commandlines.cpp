@@ -129,6 +129,14 @@ ToolCommand& addDisc(ToolCommand& c, int titleNumber, const QString& discPath) {
     return c.add(discPath.endsWith(u'/') && discPath.size() > 1 ? discPath.chopped(1) : discPath);
 }
 
+// The sound read however far from its pictures it lies in the file. ffmpeg, unless told
+// otherwise, muxes a DVD's sound up to half a second behind them; at full size the encoder's
+// demuxer would give up on it after a fraction of a second and the item lose its sound. A disc
+// muxed closely reads the same with it.
+ToolCommand& addLateSound(ToolCommand& c) {
+    return c.add(QStringLiteral("-ni"));
+}
+
 ToolCommand& addAudioTrack(ToolCommand& c, const EncodeItem& item) {
     if (const QString language = item.audioLanguages.value(item.audioLanguageIndex);
         !language.isEmpty()) // an unset language names no track
@@ -171,6 +179,7 @@ ToolCommand EncodePassCommand(const EncodeItem& item, const QString& discPath,
     if (!route.mixedFilm)
         c.add(QStringLiteral("-noskip"));
     c.add(QStringLiteral("-mc")).add(QStringLiteral("0"));
+    addLateSound(c);
     // Mixed, the pictures are timed at the stream's own 29.97 throughout: the demuxer, once it
     // has seen film, would time the video parts as film and fall 120 ms behind the sound.
     if (route.mixedFilm)
@@ -225,6 +234,7 @@ ToolCommand SeekProbeCommand(const EncodeItem& item, const QString& discPath, do
     // ends before the seek, and the landing would never be known.
     c.add(QStringLiteral("-ovc")).add(QStringLiteral("copy"));
     c.add(QStringLiteral("-oac")).add(QStringLiteral("pcm"));
+    addLateSound(c);
     addAudioTrack(c, item);
     c.add(QStringLiteral("-of")).add(QStringLiteral("rawvideo"));
     // Only the demuxer's packet lines, which carry the timestamps, and what the video decoder

@@ -65,11 +65,13 @@ private slots:
         QCOMPARE(block.text(), Block);
         ToolCommand c = EncodePassCommand(item(), "/media/dvd/VIDEO_TS/", block, memory);
         c.add(EncoderOutputOption("/home/me/Work dir/"));
-        // The picture's aspect replaces autoaspect, and every frame is kept: see EncoderPicture.
-        QCOMPARE(c.text(), " dvd://2 -dvd-device /media/dvd/VIDEO_TS -ss 0.000 -endpos 90.000" +
-                               QString(Block).replace(":autoaspect", ":aspect=640/480") +
-                               " -noskip -mc 0 -alang en -vf scale=640:480,expand=640:480 -sid 0 "
-                               "-o \"/home/me/Work dir/temp.avi\"");
+        // The picture's aspect replaces autoaspect, every frame is kept (see EncoderPicture) and
+        // the sound is read however far behind its pictures it was muxed.
+        QCOMPARE(c.text(),
+                 " dvd://2 -dvd-device /media/dvd/VIDEO_TS -ss 0.000 -endpos 90.000" +
+                     QString(Block).replace(":autoaspect", ":aspect=640/480") +
+                     " -noskip -mc 0 -ni -alang en -vf scale=640:480,expand=640:480 -sid 0 "
+                     "-o \"/home/me/Work dir/temp.avi\"");
         // The path with a blank is one argument, never split.
         QCOMPARE(c.arguments().last(), QString("/home/me/Work dir/temp.avi"));
         QCOMPARE(c.arguments().first(), QString("dvd://2"));

@@ -557,9 +557,9 @@ private slots:
         }
     }
 
-    void badlyMuxedDiscIsReportedIncomplete() {
-        // Video at the maximum bit rate throughout makes the encoder keep a fraction of a
-        // second of audio, and it still exits 0: the check must catch that.
+    void shortSoundIsReportedIncomplete() {
+        // A disc whose sound stops a second into its six: the encoder writes what there is and
+        // exits 0, and the check must catch that.
         const QString profile = firstProfile("mp4");
         if (profile.isEmpty())
             QSKIP("No MP4 profile is shipped.");
@@ -575,7 +575,7 @@ private slots:
         QCOMPARE(
             run("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
                            "testsrc=size=720x480:rate=30000/1001:duration=6,noise=alls=100:allf=t",
-                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=6",
+                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
                            "-target", "ntsc-dvd", "-b:v", "2000k", bad.filePath("clip.mpg")}),
             QString());
         TestFiles::write(bad.filePath("dvd.xml"),

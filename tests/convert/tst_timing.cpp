@@ -24,7 +24,7 @@ private:
     // title's, made alike).
     static bool soundInStep(const QString& output, const QString& disc, int titleNumber,
                             const TItemSpan& span) {
-        const bool parts = titleNumber > 3;
+        const bool parts = titleNumber == 4 || titleNumber == 5;
         const std::optional<double> own = SoundOffsetMs(
             disc +
                 QString("/VIDEO_TS/VTS_%1_1.VOB").arg(parts ? 1 : titleNumber, 2, 10, QChar('0')),
@@ -35,6 +35,45 @@ private:
         qWarning("sound %.1f ms after the picture, on the disc %.1f ms", seen.value_or(-1e6),
                  own.value_or(-1e6));
         return false;
+    }
+
+    // Whether both the picture and the sound last the span's length, within `tolerance` s.
+    static bool lastsItsSpan(const QString& output, const TItemSpan& span, double tolerance) {
+        const ProbedMedia media = ProbeMedia(output);
+        for (const QString type : {"video", "audio"}) {
+            const double lasts = media.first(type) ? media.first(type)->duration : -1;
+            if (qAbs(lasts - (span.end - span.start)) > tolerance) {
+                qWarning("%s lasts %.3f s of %.3f s", qPrintable(type), lasts,
+                         span.end - span.start);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The film disc's title (or its chapter, 0 for none), trimmed to `span` when one is given,
+    // converted to MP4 by the first shipped profile showing `shown`, under the volume `name`.
+    struct FilmConversion {
+        QString output;
+        QString failure; // empty when converted
+        TItemSpan span;  // what was converted
+        TItemSpan title; // the whole title
+    };
+    FilmConversion convertFilm(const QString& disc, int titleNumber, int chapter,
+                               const QString& span, int intermediate, const QString& name,
+                               const QHash<QString, QString>& shown = {}) const {
+        OpenedDisc opened(disc);
+        auto& [info, tree] = opened;
+        const QModelIndex item = opened.only(titleNumber, chapter);
+        if (!span.isEmpty())
+            tree.setSpan(item, span.section('-', 0, 0), span.section('-', 1));
+        info.VolumeName = name;
+        const QList<ItemFailure> failures = m_conversions.convert(m_conversions.firstProfile("mp4"),
+                                                                  tree, info, shown, intermediate);
+        return {m_conversions.outputPath(name + "-" + tree.node(item)->OutputName + ".mp4"),
+                failures.isEmpty() ? QString() : failures[0].reason + " (failed)",
+                ConvertedSpan(*tree.node(item)),
+                ConvertedSpan(*tree.node(tree.index(titleNumber - 1, 0)))};
     }
 
 private slots:
@@ -197,29 +236,14 @@ private slots:
         const QString disc = qEnvironmentVariable("RIPVALE_FILM_DVD");
         if (!QDir(disc + "/VIDEO_TS").exists())
             QSKIP("The film disc has not been made (build the film_dvd target).");
-        OpenedDisc opened(disc);
-        auto& [info, tree] = opened;
-        const QModelIndex title = tree.index(titleNumber - 1, 0);
-        const QModelIndex item = opened.only(titleNumber, chapter);
-        if (!span.isEmpty())
-            tree.setSpan(item, span.section('-', 0, 0), span.section('-', 1));
-        info.VolumeName = QString("film%1-%2-%3").arg(titleNumber).arg(chapter).arg(intermediate);
-        const QList<ItemFailure> failures =
-            m_conversions.convert(m_conversions.firstProfile("mp4"), tree, info, {}, intermediate);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).reason));
-        const TItemSpan converted = ConvertedSpan(*tree.node(item));
-        const QString output =
-            m_conversions.outputPath(info.VolumeName + "-" + tree.node(item)->OutputName + ".mp4");
-        const ProbedMedia media = ProbeMedia(output);
-        for (const QString type : {"video", "audio"}) {
-            QVERIFY(media.first(type));
-            const double lasts = media.first(type)->duration;
-            QVERIFY2(qAbs(lasts - (converted.end - converted.start)) <= (telecine ? 0.2 : 0.1),
-                     qPrintable(type + QString(" lasts %1").arg(lasts)));
-        }
+        const auto [output, failure, converted, whole] =
+            convertFilm(disc, titleNumber, chapter, span, intermediate,
+                        QString("film%1-%2-%3").arg(titleNumber).arg(chapter).arg(intermediate));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(lastsItsSpan(output, converted, telecine ? 0.2 : 0.1));
         QVERIFY(soundInStep(output, disc, titleNumber, converted));
         // The title's last picture is the one the encoder never writes.
-        const bool toEnd = converted.end >= ConvertedSpan(*tree.node(title)).end;
+        const bool toEnd = converted.end >= whole.end;
         const int frames =
             qRound((converted.end - converted.start) * FilmFrameRate) - (toEnd ? 1 : 0);
         QVERIFY2(qAbs(CountVideoFrames(output) - frames) <= (telecine || titleNumber > 3 ? 4 : 1),
@@ -230,6 +254,27 @@ private slots:
         const int first = qRound(converted.start * FilmFrameRate);
         QCOMPARE(MatchingSourceFrame(output, disc + "/VIDEO_TS/VTS_01_1.VOB", first - 2, first + 2),
                  first);
+    }
+
+    // Sound muxed up to half a second behind its picture, as ffmpeg muxes for DVD unless told
+    // otherwise (title 6): all of it comes through, in step.
+    void lateSoundComesWhole_data() {
+        QTest::addColumn<int>("intermediate");
+        QTest::addColumn<QString>("span"); // trimmed to this; empty: as it is
+        QTest::newRow("title, high intermediate") << 1 << "";
+        QTest::newRow("0 to 12 s, standard intermediate") << 0 << "00:00:00-00:00:12";
+    }
+    void lateSoundComesWhole() {
+        QFETCH(int, intermediate);
+        QFETCH(QString, span);
+        const QString disc = qEnvironmentVariable("RIPVALE_FILM_DVD");
+        if (!QDir(disc + "/VIDEO_TS").exists())
+            QSKIP("The film disc has not been made (build the film_dvd target).");
+        const auto [output, failure, converted, whole] =
+            convertFilm(disc, 6, 0, span, intermediate, QString("late%1").arg(intermediate));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(lastsItsSpan(output, converted, 0.1));
+        QVERIFY(soundInStep(output, disc, 6, converted));
     }
 
     // "Deinterlace" Auto, as the shipped profiles have it: interlaced pictures come out whole;
@@ -249,18 +294,12 @@ private slots:
         const QString disc = qEnvironmentVariable("RIPVALE_FILM_DVD");
         if (!QDir(disc + "/VIDEO_TS").exists())
             QSKIP("The film disc has not been made (build the film_dvd target).");
-        OpenedDisc opened(disc);
-        const QModelIndex item = opened.only(title, 0);
-        opened.info.VolumeName = QString("fields%1%2").arg(title).arg(deinterlace);
-        const QHash<QString, QString> shown =
+        const auto [output, failure, converted, whole] = convertFilm(
+            disc, title, 0, "", 0, QString("fields%1%2").arg(title).arg(deinterlace),
             deinterlace.isEmpty() ? QHash<QString, QString>{}
-                                  : QHash<QString, QString>{{"Deinterlace", deinterlace}};
-        const QList<ItemFailure> failures = m_conversions.convert(m_conversions.firstProfile("mp4"),
-                                                                  opened.tree, opened.info, shown);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).reason));
-        const QString output = m_conversions.outputPath(
-            opened.info.VolumeName + "-" + opened.tree.node(item)->OutputName + ".mp4");
-        QVERIFY(soundInStep(output, disc, title, ConvertedSpan(*opened.tree.node(item))));
+                                  : QHash<QString, QString>{{"Deinterlace", deinterlace}});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(soundInStep(output, disc, title, converted));
         const FieldCounts fields = JudgeFields(output);
         QVERIFY(fields.progressive >= 0);
         QFETCH(bool, combed);
