@@ -247,6 +247,9 @@ void TItemConversion::startTranscode() {
         }
         m_notes << streams.notes;
     }
+    // Players list the track by its language where the type keeps one.
+    if (HoldsSoundTracks(m_job->outputExtension))
+        TagOwnSound(streams.streams, item);
     m_soundTracks = 1 + int(streams.streams.sounds.size());
     m_subtitleTracks = int(streams.streams.subtitles.size());
     TranscodeMarks marks;

@@ -23,7 +23,18 @@ QString subtitleName(const ConversionItem& item, int index) {
     return QStringLiteral("subtitle %1 (%2)").arg(index + 1).arg(item.subtitles.value(index + 1));
 }
 
+// Sound track `index`'s title: "English AC3 5.1".
+QString soundTitle(const ConversionItem& item, int index) {
+    return SoundTrackTitle(item.audioTracks.value(index), item.source.AudioChannels.value(index));
+}
+
 } // namespace
+
+void TagOwnSound(TranscodeStreams& streams, const ConversionItem& item) {
+    const int chosen = item.encode.audioLanguageIndex;
+    streams.language = LanguageTag(item.encode.audioLanguages.value(chosen));
+    streams.title = item.audioTracks.value(chosen).isEmpty() ? QString() : soundTitle(item, chosen);
+}
 
 StreamPlan PlanStreams(const ConversionJob& job, const ConversionItem& item,
                        const QStringList& arguments) {
@@ -150,12 +161,6 @@ StreamAssembly AssembleStreams(const ConversionItem& item, const StreamPlan& pla
         a.notes << QStringLiteral("%1 sectors of the disc could not be read for its sound "
                                   "tracks and subtitles")
                        .arg(read.unreadableSectors);
-    const int chosen = item.encode.audioLanguageIndex;
-    const auto soundTitle = [&item](int k) {
-        return SoundTrackTitle(item.audioTracks.value(k), item.source.AudioChannels.value(k));
-    };
-    s.language = LanguageTag(item.encode.audioLanguages.value(chosen));
-    s.title = soundTitle(chosen);
     for (int k : plan.sounds) {
         const int id = item.encode.audioStreamIds[k];
         if (!read.soundStarts.contains(id)) {
@@ -166,7 +171,8 @@ StreamAssembly AssembleStreams(const ConversionItem& item, const StreamPlan& pla
             continue;
         }
         s.sounds << ExtraSound{SoundStreamPath(base, id), read.soundStarts[id] - pictureStart,
-                               LanguageTag(item.encode.audioLanguages.value(k)), soundTitle(k)};
+                               LanguageTag(item.encode.audioLanguages.value(k)),
+                               soundTitle(item, k)};
     }
 
     const QSize canvas = subtitleCanvas(item);

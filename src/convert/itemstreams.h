@@ -55,6 +55,9 @@ private:
     std::shared_ptr<std::atomic_bool> m_stop;
 };
 
+// The intermediate's own sound, the item's chosen track, named by its language and title.
+void TagOwnSound(TranscodeStreams& streams, const ConversionItem& item);
+
 // What the transcoder takes of the read streams for the item: the sound tracks timed against
 // the intermediate, whose picture begins at title second `pictureStart`, and the subtitle
 // pictures of the span from `cutFrom` (title seconds) for `length` seconds, written as VobSub

@@ -25,6 +25,18 @@ QString joined(const QString& first, const QString& second) {
     return first.isEmpty() ? second : second.isEmpty() ? first : first + u',' + second;
 }
 
+// Output sound track `index` named by `language` and `title` (when known), the first the
+// default.
+void tagSound(ToolCommand& c, qsizetype index, const QString& language, const QString& title) {
+    c.add(QStringLiteral("-metadata:s:a:%1").arg(index))
+        .add(QStringLiteral("language=") + language);
+    if (!title.isEmpty())
+        c.add(QStringLiteral("-metadata:s:a:%1").arg(index))
+            .addQuoted(QStringLiteral("title=") + title);
+    c.add(QStringLiteral("-disposition:a:%1").arg(index))
+        .add(index == 0 ? QStringLiteral("default") : QStringLiteral("0"));
+}
+
 } // namespace
 
 ToolCommand StreamInputs(const TranscodeStreams& streams) {
@@ -43,11 +55,16 @@ ToolCommand StreamInputs(const TranscodeStreams& streams) {
 
 ToolCommand WithStreams(const ToolCommand& options, const TranscodeStreams& streams, int firstInput,
                         double soundLead) {
-    if (!streams.any())
-        return WithSoundShift(options, soundLead);
     const QStringList in = options.arguments();
-    const bool noVideo = in.contains(QLatin1String("-vn"));
     const bool noSound = in.contains(QLatin1String("-an"));
+    const bool ownNamed = !streams.language.isEmpty() && !noSound;
+    if (!streams.any()) {
+        ToolCommand c = WithSoundShift(options, soundLead);
+        if (ownNamed)
+            tagSound(c, 0, streams.language, streams.title);
+        return c;
+    }
+    const bool noVideo = in.contains(QLatin1String("-vn"));
     const bool ownGraph =
         in.contains(QLatin1String("-filter_complex")) || in.contains(QLatin1String("-lavfi"));
     const bool draw = streams.drawing && !noVideo && !ownGraph;
@@ -103,17 +120,11 @@ ToolCommand WithStreams(const ToolCommand& options, const TranscodeStreams& stre
     if (tracks) {
         for (qsizetype k = 0; k < streams.sounds.size(); ++k)
             c.add(QStringLiteral("-map")).add(QStringLiteral("%1:a").arg(firstSound + k));
-        const auto tag = [&c](qsizetype k, const QString& language, const QString& title) {
-            c.add(QStringLiteral("-metadata:s:a:%1").arg(k))
-                .add(QStringLiteral("language=") + language);
-            c.add(QStringLiteral("-metadata:s:a:%1").arg(k))
-                .addQuoted(QStringLiteral("title=") + title);
-            c.add(QStringLiteral("-disposition:a:%1").arg(k))
-                .add(k == 0 ? QStringLiteral("default") : QStringLiteral("0"));
-        };
-        tag(0, streams.language, streams.title);
+        tagSound(c, 0, streams.language, streams.title);
         for (qsizetype k = 0; k < streams.sounds.size(); ++k)
-            tag(k + 1, streams.sounds[k].language, streams.sounds[k].title);
+            tagSound(c, k + 1, streams.sounds[k].language, streams.sounds[k].title);
+    } else if (ownNamed) {
+        tagSound(c, 0, streams.language, streams.title);
     }
     for (qsizetype k = 0; k < streams.subtitles.size(); ++k) {
         c.add(QStringLiteral("-map")).add(QStringLiteral("%1:s").arg(firstSubtitle + k));

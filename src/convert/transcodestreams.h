@@ -33,8 +33,8 @@ struct SubtitleDrawing {
 };
 
 struct TranscodeStreams {
-    // The intermediate's own sound comes first and is the default; with other tracks it is
-    // tagged like them.
+    // The intermediate's own sound comes first and is the default, named by these when
+    // `language` is set (the output type keeps names), like the other tracks.
     QString language;
     QString title;
     QList<ExtraSound> sounds;

@@ -452,19 +452,24 @@ private slots:
                      text + " -map_chapters 1 -force_key_frames 0.000,2.002 \"/o.mp4\"");
     }
 
-    // The disc's other streams beside the intermediate's: each sound track from its own input,
-    // timed and tagged, the profile's sound filter on every track; subtitles as tracks; a
-    // drawn subtitle in the graph after the profile's own video filter, on the picture's place.
+    // The disc's other streams beside the intermediate's: the intermediate's own sound named,
+    // each other sound track from its own input, timed and tagged, the profile's sound filter on
+    // every track; subtitles as tracks; a drawn subtitle in the graph after the profile's own video
+    // filter, on the picture's place.
     void streams_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("sound"); // one more track
         QTest::addColumn<bool>("track"); // a subtitle track
         QTest::addColumn<bool>("drawn"); // a subtitle drawn in
         QTest::addColumn<QString>("text");
-        const QString sound = " -map 0:a? -map 2:a -metadata:s:a:0 language=eng -metadata:s:a:0 "
-                              "\"title=English AC3 5.1\" -disposition:a:0 default "
-                              "-metadata:s:a:1 language=fre -metadata:s:a:1 "
+        const QString own = " -metadata:s:a:0 language=eng -metadata:s:a:0 "
+                            "\"title=English AC3 5.1\" -disposition:a:0 default";
+        const QString sound = " -map 0:a? -map 2:a" + own +
+                              " -metadata:s:a:1 language=fre -metadata:s:a:1 "
                               "\"title=French AC3 2.0\" -disposition:a:1 0";
+        QTest::newRow("the one sound named")
+            << QStringList{} << false << false << false
+            << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS" + own;
         QTest::newRow("a sound track, the profile's filter on both")
             << QStringList{"-af", "volume=2"} << true << false << false
             << " -filter:a:0 atrim=start=0.0200,asetpts=PTS-STARTPTS,volume=2 -filter:a:1 "
@@ -472,19 +477,20 @@ private slots:
                    sound;
         QTest::newRow("a subtitle track, shown")
             << QStringList{} << false << true << false
-            << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a? -map 2:s "
-               "-metadata:s:s:0 language=eng -disposition:s:0 default -c:s copy";
+            << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a?" + own +
+                   " -map 2:s -metadata:s:s:0 language=eng -disposition:s:0 default -c:s copy";
         QTest::newRow("drawn after the profile's deinterlacing")
             << QStringList{"-vf", "yadif"} << false << false << true
             << " -af atrim=start=0.0200,asetpts=PTS-STARTPTS -filter_complex "
-               "[0:v]yadif[p];[2:s]scale=640:360[s];[p][s]overlay=0:60[v] -map [v] -map 0:a?";
+               "[0:v]yadif[p];[2:s]scale=640:360[s];[p][s]overlay=0:60[v] -map [v] -map 0:a?" +
+                   own;
         QTest::newRow("no sound: no other track, the subtitle still drawn")
             << QStringList{"-an"} << true << false << true
             << " -an -filter_complex [3:s]scale=640:360[s];[0:v][s]overlay=0:60[v] -map [v] "
                "-map 0:a?";
         QTest::newRow("no picture: nothing to draw on")
             << QStringList{"-vn"} << false << false << true
-            << " -vn -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a?";
+            << " -vn -af atrim=start=0.0200,asetpts=PTS-STARTPTS -map 0:v? -map 0:a?" + own;
     }
     void streams() {
         QFETCH(QStringList, options);

@@ -155,11 +155,13 @@ private slots:
         QVERIFY(passes[0].contains("-alang"));
         const QList<QStringList> transcoder = transcoderRuns();
         QCOMPARE(transcoder.size(), 2);
-        // The MP3 coder's delay is taken off the intermediate's sound; the output is written
-        // under an unfinished name, its type given; x264 keeps both cores busy.
+        // The MP3 coder's delay is taken off the intermediate's sound, which is named by its
+        // language; the output is written under an unfinished name, its type given; x264 keeps
+        // both cores busy.
         QCOMPARE(transcoder[0],
                  (QStringList{"-y", "-i", temp(), "-t", "10.000", "-vcodec", "libx264", "-threads",
                               "6", "-f", "mp4", "-af", "atrim=start=0.0230,asetpts=PTS-STARTPTS",
+                              "-metadata:s:a:0", "language=eng", "-disposition:a:0", "default",
                               m_out->filePath("Title01.mp4.part")}));
         QVERIFY(!QFile::exists(m_out->filePath("Title01.mp4.part")));
         // The encode pass filled the first half, parsing from the 21st chunk; the transcoder's

@@ -2,6 +2,7 @@
 #include "convert/conversiondriver.h"
 #include "convert/jobbuilder.h"
 #include "convert/toolrunner.h"
+#include "convert/transcodestreams.h"
 #include "core/paths.h"
 #include "core/programvalues.h"
 #include "core/timetext.h"
@@ -261,6 +262,10 @@ private slots:
         // start every whole second of the disc).
         const double pitch = EstimatePitch(output, std::floor(span / 2) + 0.2, 0.4);
         QVERIFY2(qAbs(pitch - tone) < 30, qPrintable(QString::number(pitch)));
+        // Named by its language where the type keeps one (title 1's third track is French).
+        if (HoldsSoundTracks(type))
+            QCOMPARE(media.first("audio")->language,
+                     QString(title == 1 && audio == 2 ? "fre" : "eng"));
 
         const ProbedStream* video = media.first("video");
         if (!video || type == "mp3")
