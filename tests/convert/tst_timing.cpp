@@ -71,7 +71,7 @@ private:
         const QList<ItemFailure> failures = m_conversions.convert(m_conversions.firstProfile("mp4"),
                                                                   tree, info, shown, intermediate);
         return {m_conversions.outputPath(name + "-" + tree.node(item)->OutputName + ".mp4"),
-                failures.isEmpty() ? QString() : failures[0].reason + " (failed)",
+                failures.isEmpty() ? QString() : "failed: " + failures[0].reason,
                 ConvertedSpan(*tree.node(item)),
                 ConvertedSpan(*tree.node(tree.index(titleNumber - 1, 0)))};
     }
